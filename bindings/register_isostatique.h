@@ -1,0 +1,37 @@
+#pragma once
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include "Sondravex/Isostatique.h"
+#include "bindings/docstrings.h"
+
+namespace sondravex {
+
+// The native span copies its four inputs, so it needs no holder.
+inline void register_isostatique(pybind11::module_& m) {
+    namespace py = pybind11;
+    py::class_<Isostatique>(m, "Isostatique", doc::isostatique)
+        .def(py::init<double, double, double, double>(), py::arg("E"), py::arg("I"), py::arg("L"),
+             py::arg("steps"))
+        .def_readonly("E", &Isostatique::E)
+        .def_readonly("I", &Isostatique::I)
+        .def_readonly("L", &Isostatique::L)
+        .def_readonly("steps", &Isostatique::steps)
+        .def_readonly("a", &Isostatique::a)
+        .def_readonly("b", &Isostatique::b)
+        .def_readonly("c", &Isostatique::c)
+        .def_readonly("node_positions", &Isostatique::node_positions)
+        .def_readonly("omega_second", &Isostatique::omega_second)
+        .def_readonly("omega_prime", &Isostatique::omega_prime)
+        .def("eq_shear_force", &Isostatique::EqShearForce, py::arg("x"), py::arg("return_abscissa"))
+        .def("shear_force", &Isostatique::ShearForce)
+        .def("shear_force_abscissa", &Isostatique::ShearForceAbscissa)
+        .def("eq_bending_moment", &Isostatique::EqBendingMoment, py::arg("x"))
+        .def("bending_moment", &Isostatique::BendingMoment)
+        .def("eq_deflection", &Isostatique::EqDeflection, py::arg("x"))
+        .def("deflection", &Isostatique::Deflection)
+        .def("eq_rotation", &Isostatique::EqRotation, py::arg("x"))
+        .def("rotation", &Isostatique::Rotation);
+}
+
+}  // namespace sondravex
