@@ -38,13 +38,13 @@ find_python() {
             command -v "$cand"; return
         fi
     done
-    if command -v pyenv >/dev/null; then
-        local v
-        for v in $(pyenv versions --bare 2>/dev/null | grep -E '^3\.12(\.[0-9]+)?$' | sort -t. -k3,3n -r); do
-            cand="$(pyenv root)/versions/$v/bin/python3.12"
-            [ -x "$cand" ] && is_312 "$cand" && { echo "$cand"; return; }
-        done
-    fi
+    # pyenv installs, whether or not pyenv itself is on PATH; newest 3.12 first.
+    local pyenv_root="${PYENV_ROOT:-$HOME/.pyenv}"
+    command -v pyenv >/dev/null && pyenv_root=$(pyenv root)
+    for cand in $(ls -d "$pyenv_root"/versions/3.12* 2>/dev/null | sort -t. -k3,3n -r); do
+        cand="$cand/bin/python3.12"
+        [ -x "$cand" ] && is_312 "$cand" && { echo "$cand"; return; }
+    done
     say "no CPython 3.12 found (looked at \$PYTHON, python3.12/python3/python on PATH and pyenv versions); install one or set PYTHON" >&2
     return 1
 }
