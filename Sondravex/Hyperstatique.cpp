@@ -1,0 +1,434 @@
+#include "Sondravex/Hyperstatique.h"
+
+#include <algorithm>
+#include <exception>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "Sondravex/Isostatique.h"
+#include "Sondravex/RemoveIndices.h"
+
+namespace {
+
+using VV = Hyperstatique::VV;
+using VVV = Hyperstatique::VVV;
+
+// The constructor reads E[i] and I[i] for every span: a shorter list would be
+// read past its end. Refused before anything is built or erased.
+std::vector<double>* checked_spans(const std::vector<double>& E, const std::vector<double>& I,
+                                   std::vector<double>& L) {
+    if (E.size() < L.size() || I.size() < L.size())
+        throw std::invalid_argument(
+            "Hyperstatique::Hyperstatique: E et I doivent contenir au moins une valeur par travée "
+            "de L (reçu " + std::to_string(E.size()) + " valeur(s) de E, " +
+            std::to_string(I.size()) + " de I pour " + std::to_string(L.size()) + " travée(s)).");
+    return &L;
+}
+
+double power_of_minus_one(int exponent) { return exponent % 2 == 0 ? 1.0 : -1.0; }
+
+bool is_built_in(const std::vector<std::size_t>& built_in, std::size_t support) {
+    return std::binary_search(built_in.begin(), built_in.end(), support);
+}
+
+// Spans between two consecutive built-in supports form one segment; a load in
+// one segment produces nothing in another.
+std::vector<std::size_t> span_segments(const Hyperstatique& beam) {
+    std::vector<std::size_t> segment(beam.number_of_spans);
+    std::size_t next = 0, current = 0;
+    for (std::size_t i = 0; i < beam.number_of_spans; ++i) {
+        while (next < beam.built_in_supports.size() && beam.built_in_supports[next] <= i) {
+            ++current;
+            ++next;
+        }
+        segment[i] = current;
+    }
+    return segment;
+}
+
+// Rows of every section of span i for a family whose support term is `term`,
+// with the simply supported span's own ordinate added for a load on span i.
+template <class Term>
+VV span_rows(const Hyperstatique& beam, int i, const std::vector<std::size_t>& segment,
+             const VVV& iso, Term term) {
+    const auto si = static_cast<std::size_t>(i);
+    const int n = static_cast<int>(beam.number_of_spans);
+    const double L = (*beam.L_spans)[si];
+    const double E = (*beam.E_spans)[si];
+    const double I = (*beam.I_spans)[si];
+    const double D = ((E * 6) * I) * L;
+    const std::vector<double>& nodes = beam.span_node_positions[si];
+    const int ni = static_cast<int>(nodes.size());
+
+    VV rows;
+    rows.reserve(nodes.size());
+    for (int j = 0; j < ni; ++j) {
+        const double x = nodes[static_cast<std::size_t>(j)];
+        const std::vector<double>& own = iso[si][static_cast<std::size_t>(j)];
+        std::vector<double> row;
+        row.reserve(beam.total_nodes);
+        for (int k = 0; k < n; ++k) {
+            const auto sk = static_cast<std::size_t>(k);
+            const int nk = static_cast<int>(beam.span_node_positions[sk].size());
+            if (segment[sk] != segment[si]) {
+                row.insert(row.end(), static_cast<std::size_t>(nk), 0.0);
+                continue;
+            }
+            const std::vector<double>& Ml = beam.span_support_moments[sk][si];
+            const std::vector<double>& Mr = beam.span_support_moments[sk][si + 1];
+            for (int m = 0; m < nk; ++m) {
+                const auto sm = static_cast<std::size_t>(m);
+                const double v = term(L, D, x, Ml[sm], Mr[sm]);
+                row.push_back(k == i ? v + own[sm] : v);
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// One task per span, all started before the first join, joined in span order.
+// A failed span is rethrown only once every task has finished, since the tasks
+// read the beam and the caller's vectors.
+template <class Term>
+VVV family_in_tasks(const Hyperstatique& beam, const VVV& iso, Term term) {
+    const std::vector<std::size_t> segment = span_segments(beam);
+    VVV result;
+    result.reserve(beam.number_of_spans);
+    std::vector<std::future<VV>> futures;
+    futures.reserve(beam.number_of_spans);
+    const int n = static_cast<int>(beam.number_of_spans);
+    for (int i = 0; i < n; ++i)
+        futures.push_back(std::async(std::launch::async, [&beam, &segment, &iso, term, i] {
+            return span_rows(beam, i, segment, iso, term);
+        }));
+
+    std::exception_ptr failure;
+    for (std::future<VV>& f : futures) {
+        if (failure) {
+            f.wait();
+            continue;
+        }
+        try {
+            result.push_back(f.get());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
+}  // namespace
+
+Hyperstatique::Hyperstatique(std::vector<double>& E, std::vector<double>& I,
+                             std::vector<double>& L, const double& steps_)
+    : L_spans(checked_spans(E, I, L)),
+      total_nodes(0),
+      number_of_spans(L.size()),
+      steps(steps_),
+      E_spans(&E),
+      I_spans(&I) {
+    const std::size_t N = L.size();
+
+    for (std::size_t i = 0; i < N; ++i) {
+        Isostatique span(E[i], I[i], L[i], steps);
+        a_spans.push_back(span.a);
+        b_spans.push_back(span.b);
+        c_spans.push_back(span.c);
+        if (L[i] != 0.0) {
+            span_node_positions.push_back(span.node_positions);
+            omega_second_spans.push_back(span.omega_second);
+            omega_prime_spans.push_back(span.omega_prime);
+            iso_bending_moments.push_back(span.BendingMoment());
+            iso_rotations.push_back(span.Rotation());
+            iso_shear_force_abscissa.push_back(span.ShearForceAbscissa());
+            iso_shear_forces.push_back(span.ShearForce());
+            iso_deflections.push_back(span.Deflection());
+        }
+    }
+
+    std::vector<int> zero_length;
+    for (std::size_t i = 0; i < N; ++i)
+        if (L[i] == 0.0)
+            zero_length.push_back(static_cast<int>(i));
+
+    // A zero-length span with remaining spans on both sides becomes, after the
+    // erasure, the support they share; it is built in, not pinned.
+    const std::size_t remaining = N - zero_length.size();
+    for (std::size_t z = 0; z < zero_length.size(); ++z) {
+        const std::size_t support = static_cast<std::size_t>(zero_length[z]) - z;
+        if (support > 0 && support < remaining &&
+            (built_in_supports.empty() || built_in_supports.back() != support))
+            built_in_supports.push_back(support);
+    }
+
+    if (N > 0) {
+        phy.push_back(0.0);
+        for (std::size_t i = 1; i < N; ++i)
+            phy.push_back(b_spans[i] / ((c_spans[i - 1] + a_spans[i]) - phy[i - 1] * b_spans[i - 1]));
+
+        phy_prime.assign(N, 0.0);
+        for (std::size_t k = N - 1; k-- > 0;)
+            phy_prime[k] =
+                b_spans[k] / ((c_spans[k] + a_spans[k + 1]) - phy_prime[k + 1] * b_spans[k + 1]);
+    }
+
+    Remove_indices(phy, zero_length);
+    Remove_indices(phy_prime, zero_length);
+    Remove_indices(L, zero_length);
+    Remove_indices(E, zero_length);
+    Remove_indices(I, zero_length);
+    Remove_indices(a_spans, zero_length);
+    Remove_indices(b_spans, zero_length);
+    Remove_indices(c_spans, zero_length);
+
+    number_of_spans = L.size();
+    for (const std::vector<double>& nodes : span_node_positions)
+        total_nodes += nodes.size();
+
+    loaded_span_left_moment = LoadedSpanLeftMoment();
+    loaded_span_right_moment = LoadedSpanRightMoment();
+
+    const int n = static_cast<int>(number_of_spans);
+    left_support_moments.reserve(number_of_spans);
+    right_support_moments.reserve(number_of_spans);
+    for (int i = 0; i < n; ++i)
+        left_support_moments.push_back(LeftSupportMoments(i, loaded_span_left_moment));
+    for (int i = 0; i < n; ++i)
+        right_support_moments.push_back(RightSupportMoments(i, loaded_span_right_moment));
+
+    span_support_moments.reserve(number_of_spans);
+    for (std::size_t i = 0; i < number_of_spans; ++i) {
+        VV rows;
+        rows.reserve(number_of_spans + 1);
+        rows.insert(rows.end(), left_support_moments[i].begin(), left_support_moments[i].end());
+        rows.insert(rows.end(), right_support_moments[i].begin(), right_support_moments[i].end());
+        span_support_moments.push_back(std::move(rows));
+    }
+
+    support_moment.reserve(number_of_spans + 1);
+    for (std::size_t s = 0; s <= number_of_spans; ++s) {
+        std::vector<double> row;
+        row.reserve(total_nodes);
+        for (const VV& loaded : span_support_moments)
+            row.insert(row.end(), loaded[s].begin(), loaded[s].end());
+        support_moment.push_back(std::move(row));
+    }
+
+    all_abscissa = ShearForceAllAbscissa();
+}
+
+std::vector<double> Hyperstatique::PointsXCoordinates(const VV& positions) const {
+    const std::vector<double>& L = *L_spans;
+    // Row s is shifted by the first s span lengths, which exist up to s = n.
+    if (positions.size() > L.size() + 1)
+        throw std::invalid_argument(
+            "Hyperstatique::PointsXCoordinates: " + std::to_string(positions.size()) +
+            " ligne(s) de positions pour " + std::to_string(L.size()) +
+            " travée(s) ; au plus une ligne de plus que le nombre de travées est admise.");
+    std::size_t count = 0;
+    for (const std::vector<double>& row : positions)
+        count += row.size();
+    std::vector<double> X;
+    X.reserve(count);
+    double offset = 0.0;
+    for (std::size_t s = 0; s < positions.size(); ++s) {
+        if (s > 0)
+            offset = offset + L[s - 1];
+        for (double x : positions[s])
+            X.push_back(offset + x);
+    }
+    return X;
+}
+
+Hyperstatique::VVV Hyperstatique::ShearForceAllAbscissa() const {
+    VVV result;
+    result.reserve(number_of_spans);
+    VV work = span_node_positions;
+    for (std::size_t i = 0; i < span_node_positions.size(); ++i) {
+        VV sections;
+        sections.reserve(span_node_positions[i].size());
+        for (std::size_t j = 0; j < span_node_positions[i].size(); ++j) {
+            work[i] = iso_shear_force_abscissa[i][j];
+            sections.push_back(PointsXCoordinates(work));
+            work[i] = span_node_positions[i];
+        }
+        result.push_back(std::move(sections));
+    }
+    return result;
+}
+
+Hyperstatique::VV Hyperstatique::LoadedSpanLeftMoment() const {
+    VV table;
+    table.reserve(number_of_spans);
+    for (std::size_t i = 0; i < number_of_spans; ++i) {
+        const double f = phy[i], fp = phy_prime[i], b = b_spans[i];
+        const double D = 1 - f * fp;
+        const std::vector<double>& w2 = omega_second_spans[i];
+        const std::vector<double>& w1 = omega_prime_spans[i];
+        std::vector<double> row;
+        row.reserve(w2.size());
+        for (std::size_t m = 0; m < w2.size(); ++m)
+            row.push_back(((w2[m] * fp + w1[m]) / D) * (f / b));
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
+Hyperstatique::VV Hyperstatique::LoadedSpanRightMoment() const {
+    VV table;
+    table.reserve(number_of_spans);
+    for (std::size_t i = 0; i < number_of_spans; ++i) {
+        const double f = phy[i], fp = phy_prime[i], b = b_spans[i];
+        const double D = 1 - f * fp;
+        const std::vector<double>& w2 = omega_second_spans[i];
+        const std::vector<double>& w1 = omega_prime_spans[i];
+        std::vector<double> row;
+        row.reserve(w2.size());
+        for (std::size_t m = 0; m < w2.size(); ++m)
+            row.push_back(((f * w1[m] + w2[m]) / D) * (-(fp / b)));
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
+// The moment over support t + 1 reaches support t through phy[t]; across a
+// built-in support nothing passes, so that factor is zero there.
+Hyperstatique::VV Hyperstatique::LeftSupportMoments(int i, const VV& left) const {
+    VV rows;
+    if (i < 0)
+        return rows;
+    const auto si = static_cast<std::size_t>(i);
+    const std::vector<double>& own = left[si];
+    rows.reserve(si + 1);
+    for (int s = 0; s <= i; ++s) {
+        // The product runs from phy[s] up to phy[i - 1], in that order.
+        double p = 1.0;
+        for (int t = s; t < i; ++t) {
+            const auto st = static_cast<std::size_t>(t);
+            p = p * (is_built_in(built_in_supports, st + 1) ? 0.0 : phy[st]);
+        }
+        const double sign = power_of_minus_one(i - s);
+        std::vector<double> row;
+        row.reserve(own.size());
+        for (double moment : own)
+            row.push_back((p * sign) * moment);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The moment over support t reaches support t + 1 through phy_prime[t]; across
+// a built-in support nothing passes.
+Hyperstatique::VV Hyperstatique::RightSupportMoments(int i, const VV& right) const {
+    VV rows;
+    const int n = static_cast<int>(number_of_spans);
+    if (i >= n)
+        return rows;
+    const auto si = static_cast<std::size_t>(i);
+    const std::vector<double>& own = right[si];
+    rows.reserve(static_cast<std::size_t>(n - i));
+    double p = 1.0;
+    for (int s = i; s < n; ++s) {
+        if (s > i) {
+            const auto ss = static_cast<std::size_t>(s);
+            p = p * (is_built_in(built_in_supports, ss) ? 0.0 : phy_prime[ss]);
+        }
+        const double sign = power_of_minus_one(s - i);
+        std::vector<double> row;
+        row.reserve(own.size());
+        for (double moment : own)
+            row.push_back((sign * p) * moment);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+Hyperstatique::VVV Hyperstatique::BendingMoments() const {
+    return family_in_tasks(*this, iso_bending_moments,
+                           [](double L, double, double x, double Ml, double Mr) {
+                               return (1.0 - x / L) * Ml + (x * Mr) / L;
+                           });
+}
+
+Hyperstatique::VVV Hyperstatique::Deflection() const {
+    return family_in_tasks(*this, iso_deflections,
+                           [](double L, double D, double x, double Ml, double Mr) {
+                               const double t1 = (((L - x) * (x * Mr)) * (L + x)) / D;
+                               const double t0 = ((((-Ml) * x) * (L - x)) * ((L + L) - x)) / D;
+                               return t0 - t1;
+                           });
+}
+
+Hyperstatique::VVV Hyperstatique::Rotation() const {
+    return family_in_tasks(*this, iso_rotations,
+                           [](double L, double D, double x, double Ml, double Mr) {
+                               const double t1 = (((L * L) - ((x * x) * 3)) * Mr) / D;
+                               const double t0 =
+                                   (((((L * L) + (L * L)) - ((L * 6) * x)) + ((x * x) * 3)) * (-Ml)) / D;
+                               return t0 - t1;
+                           });
+}
+
+Hyperstatique::VVV Hyperstatique::ShearForce(bool get_all_abscissa) const {
+    if (get_all_abscissa)
+        return all_abscissa;
+
+    const std::vector<std::size_t> segment = span_segments(*this);
+    const int n = static_cast<int>(number_of_spans);
+    VVV result;
+    result.reserve(number_of_spans);
+    for (int i = 0; i < n; ++i) {
+        const auto si = static_cast<std::size_t>(i);
+        const double L = (*L_spans)[si];
+        const std::vector<double>& nodes = span_node_positions[si];
+        const int ni = static_cast<int>(nodes.size());
+        VV rows;
+        rows.reserve(nodes.size());
+        for (int j = 0; j < ni; ++j) {
+            const auto sj = static_cast<std::size_t>(j);
+            const double x = nodes[sj];
+            static const std::vector<double> no_row;
+            const std::vector<double>& iso =
+                sj < iso_shear_forces[si].size() ? iso_shear_forces[si][sj] : no_row;
+            std::vector<double> row;
+            row.reserve(total_nodes + nodes.size());
+            for (int k = 0; k < n; ++k) {
+                const auto sk = static_cast<std::size_t>(k);
+                const int nk = static_cast<int>(span_node_positions[sk].size());
+                if (segment[sk] != segment[si]) {
+                    row.insert(row.end(), static_cast<std::size_t>(nk), 0.0);
+                    continue;
+                }
+                const std::vector<double>& Ml = span_support_moments[sk][si];
+                const std::vector<double>& Mr = span_support_moments[sk][si + 1];
+                std::size_t c = 0;
+                for (int m = 0; m < nk; ++m) {
+                    const auto sm = static_cast<std::size_t>(m);
+                    const double d = (Mr[sm] - Ml[sm]) / L;
+                    if (k != i) {
+                        row.push_back(d);
+                    } else if (nodes[sm] == x) {
+                        // The load stands on the section: just left of it, then just right.
+                        if (c < iso.size())
+                            row.push_back(d + iso[c]);
+                        if (c + 1 < iso.size())
+                            row.push_back(d + iso[c + 1]);
+                        c += 2;
+                    } else {
+                        if (c < iso.size())
+                            row.push_back(d + iso[c]);
+                        c += 1;
+                    }
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        result.push_back(std::move(rows));
+    }
+    return result;
+}
