@@ -1,0 +1,717 @@
+#include "Sondravex/Loading.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "Sondravex/GridSnap.h"
+#include "Sondravex/RemoveIndices.h"
+#include "Sondravex/Search.h"
+
+// How the envelopes stay exact and fast.
+//
+// Where an axle or a stretch end snaps depends on the load and the reference
+// point only, never on the section, so every snap is computed once per call
+// (per construction for the envelopes) by bisection (GridSnap) and reused for
+// every section. The trapezoid terms of a row are likewise formed once per row;
+// the compensated running sum over a stretch is kept as it is, term by term, since
+// its rounding depends on where the stretch starts. Each stretch value is then
+// shared by the distributed and the combined envelope of its section, and a
+// detail map is only built where it is kept. Totals, extremes and ties are formed
+// in the reference order: the same operations on the same operands, so the same bits.
+//
+// The only output is the warning line of an axle beyond its row. It can only be
+// printed on a row shorter than the grid; whenever that can happen the envelopes
+// run in the reference order (point, then distributed, then combined), so the
+// warnings come out in the same number and order.
+
+namespace {
+
+using Detail = std::map<std::string, std::map<std::string, double>>;
+using Row = std::vector<double>;
+
+void warn_alpha(std::size_t span, std::size_t section) {
+    std::cout << "Warning: Alpha value exceeds the maximum defined in CURVES for span " << span
+              << " and section " << section << ". Returning 0." << std::endl;
+}
+
+// o[k] = l[0] + ... + l[k], accumulated from the left.
+std::vector<double> running_offsets(const std::vector<double>& l) {
+    std::vector<double> o(l.size());
+    for (std::size_t k = 0; k < l.size(); ++k)
+        o[k] = (k == 0) ? l[0] : o[k - 1] + l[k];
+    return o;
+}
+
+// Truncated intensity, one blank, the 1-based rank. An intensity that does not
+// truncate into a 32-bit int (or NaN) has no meaningful key; it gets a readable one.
+std::string axle_key(double intensity, std::size_t k) {
+    std::string head;
+    if (intensity > -2147483649.0 && intensity < 2147483648.0) {
+        head = std::to_string(static_cast<int>(intensity));
+    } else if (std::isnan(intensity)) {
+        head = "nan";
+    } else {
+        char buf[512];
+        std::snprintf(buf, sizeof buf, "%.0f", std::trunc(intensity));
+        head = buf;
+    }
+    return head + " " + std::to_string(k + 1);
+}
+
+std::string who_str(const char* who) { return std::string("Loading::") + who + ": "; }
+
+// --- refusals of arguments outside the data ---------------------------------
+
+const Row& row_at(const Loading& ld, std::size_t span, std::size_t section, const char* who) {
+    if (span >= ld.curves.size())
+        throw std::out_of_range(who_str(who) + "travée " + std::to_string(span) +
+                                " hors limites (curves compte " + std::to_string(ld.curves.size()) +
+                                " travée(s)).");
+    if (section >= ld.curves[span].size())
+        throw std::out_of_range(who_str(who) + "section " + std::to_string(section) +
+                                " hors limites (curves[" + std::to_string(span) + "] compte " +
+                                std::to_string(ld.curves[span].size()) + " section(s)).");
+    return ld.curves[span][section];
+}
+
+// A point load reads length[0 .. k] for axle k, a distributed one length[0 .. k + 1]
+// for stretch k, and every load length[0].
+void check_lengths(const std::vector<double>& intensity, const std::vector<double>& length,
+                   bool distributed, const char* who, const std::string& which) {
+    const std::size_t need = std::max<std::size_t>(1, intensity.size() + (distributed ? 1 : 0));
+    if (length.size() >= need)
+        return;
+    const std::string n_i = std::to_string(intensity.size());
+    throw std::invalid_argument(
+        who_str(who) + which + "'length' compte " + std::to_string(length.size()) +
+        " valeur(s) pour " + n_i + (distributed ? " tronçon(s)" : " essieu(x)") +
+        " ; il en faut au moins " + std::to_string(need) +
+        (distributed ? " (le départ, puis la longueur de chaque tronçon)."
+                     : " (le départ du premier essieu, puis l'écart de chaque essieu suivant)."));
+}
+
+void check_load_lists(const Loading& ld, const char* who) {
+    for (std::size_t i = 0; i < ld.point_loads.size(); ++i) {
+        const load& L = ld.point_loads[i];
+        check_lengths(L.intensity, L.length, false, who,
+                      "charge ponctuelle n° " + std::to_string(i) + " (\"" + L.name + "\") : ");
+    }
+    for (std::size_t i = 0; i < ld.distrib_loads.size(); ++i) {
+        const load& L = ld.distrib_loads[i];
+        check_lengths(L.intensity, L.length, true, who,
+                      "charge répartie n° " + std::to_string(i) + " (\"" + L.name + "\") : ");
+    }
+}
+
+// Section rows of `span` for the sections listed in span_node_positions.
+void check_span_rows(const Loading& ld, std::size_t span, const char* who) {
+    const std::size_t listed = ld.span_node_positions[span].size();
+    if (ld.curves[span].size() < listed)
+        throw std::invalid_argument(who_str(who) + "curves[" + std::to_string(span) + "] ne compte que " +
+                                    std::to_string(ld.curves[span].size()) +
+                                    " section(s) alors que span_node_positions[" + std::to_string(span) +
+                                    "] en liste " + std::to_string(listed) + ".");
+}
+
+// --- snaps, once per call ----------------------------------------------------
+
+// Per point load: the grid index of each axle at each reference point,
+// [r * axles + k]. `plural` holds n where the single-load sweep skips the axle
+// (off the beam), `combined` what nearestIndex gives (n off the beam).
+struct AxleSnaps {
+    std::size_t axles = 0;
+    std::vector<std::size_t> plural;
+    std::vector<std::size_t> combined;
+};
+
+// Per distributed load: the snapped ends of each stretch at each reference point,
+// [r * stretches + k]; i1 > i0 exactly where the stretch is integrated.
+struct StretchSnaps {
+    std::size_t stretches = 0;
+    std::vector<std::size_t> i0;
+    std::vector<std::size_t> i1;
+};
+
+AxleSnaps snap_axles(const GridSnap& snap, const std::vector<double>& pos,
+                     const std::vector<double>& intensity, const std::vector<double>& length) {
+    const std::size_t n = pos.size();
+    const std::vector<double> o = running_offsets(length);
+    AxleSnaps a;
+    a.axles = intensity.size();
+    a.plural.resize(n * a.axles);
+    a.combined.resize(n * a.axles);
+    for (std::size_t r = 0; r < n; ++r) {
+        const double p = pos[r];
+        for (std::size_t k = 0; k < a.axles; ++k) {
+            const double x = o[k] + p;
+            const std::size_t j = snap.nearest(x);
+            a.combined[r * a.axles + k] = j;
+            a.plural[r * a.axles + k] = (pos[0] <= x && x <= pos[n - 1]) ? j : n;
+        }
+    }
+    return a;
+}
+
+StretchSnaps snap_stretches(const GridSnap& snap, const std::vector<double>& pos,
+                            const std::vector<double>& intensity, const std::vector<double>& length) {
+    const std::size_t n = pos.size();
+    const std::vector<double> o = running_offsets(length);
+    StretchSnaps st;
+    st.stretches = intensity.size();
+    st.i0.assign(n * st.stretches, 0);
+    st.i1.assign(n * st.stretches, 0);
+    for (std::size_t r = 0; r < n; ++r) {
+        const double p = pos[r];
+        for (std::size_t k = 0; k < st.stretches; ++k) {
+            const double lo = std::max(pos[0], p + o[k]);
+            const double hi = std::min(pos[n - 1], p + o[k + 1]);
+            if (!(lo < hi))
+                continue;
+            std::size_t i0 = snap.nearest(lo);
+            std::size_t i1 = snap.nearest(hi);
+            if (i0 == n)
+                i0 = 0;
+            if (i1 == n)
+                i1 = n - 1;
+            if (i1 > i0) {
+                st.i0[r * st.stretches + k] = i0;
+                st.i1[r * st.stretches + k] = i1;
+            }
+        }
+    }
+    return st;
+}
+
+// Largest grid index any stretch reaches (0 when none is integrated): every row
+// a distributed stretch is integrated on must hold it.
+std::size_t stretch_reach(const std::vector<StretchSnaps>& all) {
+    std::size_t reach = 0;
+    for (const StretchSnaps& st : all)
+        for (std::size_t v : st.i1)
+            reach = std::max(reach, v);
+    return reach;
+}
+
+void check_stretch_row(const Row& row, std::size_t reach, std::size_t span, std::size_t section,
+                       const char* who) {
+    if (reach > 0 && row.size() <= reach)
+        throw std::invalid_argument(who_str(who) + "la ligne curves[" + std::to_string(span) + "][" +
+                                    std::to_string(section) + "] ne compte que " +
+                                    std::to_string(row.size()) +
+                                    " valeur(s), mais une charge répartie y est intégrée jusqu'au point "
+                                    "de grille " + std::to_string(reach) + ".");
+}
+
+// --- one row ---------------------------------------------------------------
+
+// Trapezoid terms of a row, term g between grid points g and g + 1, for g < upto.
+void row_terms(const std::vector<double>& pos, const Row& y, std::size_t upto, std::vector<double>& T) {
+    T.resize(upto);
+    for (std::size_t g = 0; g < upto; ++g)
+        T[g] = ((y[g + 1] + y[g]) * (pos[g + 1] - pos[g])) * 0.5;
+}
+
+// The running sum carries each addition's rounding error in c and adds it back.
+double compensated(const double* T, std::size_t i0, std::size_t i1) {
+    double s = 0.0, c = 0.0;
+    for (std::size_t g = i0; g < i1; ++g) {
+        const double term = T[g];
+        const double t = s + term;
+        c = c + ((s - t) + term);
+        s = t;
+    }
+    return c + s;
+}
+
+double axle_value(double intensity, const Row& row, std::size_t j, std::size_t span, std::size_t section,
+                  bool print) {
+    if (j < row.size())
+        return intensity * row[j];
+    if (print)
+        warn_alpha(span, section);
+    return 0.0;
+}
+
+Position1D extreme(const std::vector<double>& totals) {
+    const double value = Max_abs_value(totals);
+    return Position1D{Indice_of(totals, value), value};
+}
+
+// Everything that depends on the loads and the grid but not on the section.
+struct Plan {
+    const Loading& ld;
+    GridSnap snap;
+    std::size_t n;
+    std::vector<AxleSnaps> axles;        // per point load
+    std::vector<StretchSnaps> stretches;  // per distributed load
+    std::vector<std::size_t> v_offset;    // start of each distributed load in a row's stretch values
+    std::size_t v_size = 0;
+    std::size_t reach = 0;
+    std::size_t axle_count = 0;
+
+    explicit Plan(const Loading& l) : ld(l), snap(l.position), n(l.position.size()) {
+        for (const load& L : ld.point_loads) {
+            axles.push_back(snap_axles(snap, ld.position, L.intensity, L.length));
+            axle_count += L.intensity.size();
+        }
+        for (const load& L : ld.distrib_loads) {
+            stretches.push_back(snap_stretches(snap, ld.position, L.intensity, L.length));
+            v_offset.push_back(v_size);
+            v_size += n * L.intensity.size();
+        }
+        reach = stretch_reach(stretches);
+    }
+
+    // No warning can come out of a row at least as long as the grid.
+    bool may_warn(const Row& row) const { return axle_count > 0 && row.size() < n; }
+};
+
+// Scratch for one row: its trapezoid terms and the value of every stretch of every
+// distributed load at every reference point (0.0 where not integrated).
+struct RowWork {
+    std::vector<double> T;
+    std::vector<double> V;
+    std::vector<double> totals;
+};
+
+void stretch_values(const Plan& P, const Row& row, RowWork& w) {
+    row_terms(P.ld.position, row, P.reach, w.T);
+    w.V.assign(P.v_size, 0.0);
+    for (std::size_t li = 0; li < P.stretches.size(); ++li) {
+        const StretchSnaps& st = P.stretches[li];
+        const std::vector<double>& I = P.ld.distrib_loads[li].intensity;
+        double* V = w.V.data() + P.v_offset[li];
+        for (std::size_t r = 0; r < P.n; ++r)
+            for (std::size_t k = 0; k < st.stretches; ++k) {
+                const std::size_t e = r * st.stretches + k;
+                if (st.i1[e] > st.i0[e])
+                    V[e] = compensated(w.T.data(), st.i0[e], st.i1[e]) * I[k];
+            }
+    }
+}
+
+// One axle convoy swept over the grid at one row.
+Position1D point_sweep(std::size_t n, const AxleSnaps& a, const std::vector<double>& I, const Row& row,
+                       std::size_t span, std::size_t section, std::vector<double>& totals) {
+    totals.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        double total = 0.0;
+        const std::size_t* j = a.plural.data() + r * a.axles;
+        for (std::size_t k = 0; k < a.axles; ++k)
+            if (j[k] != n)
+                total += axle_value(I[k], row, j[k], span, section, true);
+        totals[r] = total;
+    }
+    return extreme(totals);
+}
+
+// One distributed load swept over the grid, from the row's stretch values.
+Position1D stretch_sweep(const Plan& P, std::size_t li, const RowWork& w, std::vector<double>& totals) {
+    const StretchSnaps& st = P.stretches[li];
+    const double* V = w.V.data() + P.v_offset[li];
+    totals.resize(P.n);
+    for (std::size_t r = 0; r < P.n; ++r) {
+        double total = 0.0;
+        for (std::size_t k = 0; k < st.stretches; ++k) {
+            const std::size_t e = r * st.stretches + k;
+            if (st.i1[e] > st.i0[e])
+                total += V[e];
+        }
+        totals[r] = total;
+    }
+    return extreme(totals);
+}
+
+// All loads together at each reference point of one row: the extreme total.
+Position1D combined_sweep(const Plan& P, const RowWork& w, const Row& row, std::size_t span,
+                          std::size_t section, std::vector<double>& totals) {
+    const std::size_t n = P.n;
+    totals.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        double total = 0.0;
+        for (std::size_t li = 0; li < P.axles.size(); ++li) {
+            const AxleSnaps& a = P.axles[li];
+            const std::vector<double>& I = P.ld.point_loads[li].intensity;
+            const std::size_t* j = a.combined.data() + r * a.axles;
+            for (std::size_t k = 0; k < a.axles; ++k)
+                total += j[k] < n ? axle_value(I[k], row, j[k], span, section, true) : 0.0;
+        }
+        for (std::size_t li = 0; li < P.stretches.size(); ++li) {
+            const std::size_t K = P.stretches[li].stretches;
+            const double* V = w.V.data() + P.v_offset[li] + r * K;
+            for (std::size_t k = 0; k < K; ++k)
+                total += V[k];
+        }
+        totals[r] = total;
+    }
+    return extreme(totals);
+}
+
+// The per-axle and per-stretch shares of the combined total at reference point r.
+Detail combined_detail(const Plan& P, const Row& row, std::size_t span, std::size_t section, std::size_t r) {
+    const Loading& ld = P.ld;
+    const std::size_t n = P.n;
+    const double p = ld.position[r];
+    Detail detail;
+    for (std::size_t li = 0; li < P.axles.size(); ++li) {
+        const load& L = ld.point_loads[li];
+        const AxleSnaps& a = P.axles[li];
+        std::map<std::string, double> d;
+        for (std::size_t k = 0; k < a.axles; ++k) {
+            const std::size_t j = a.combined[r * a.axles + k];
+            d[axle_key(L.intensity[k], k)] = j < n ? axle_value(L.intensity[k], row, j, span, section, false) : 0.0;
+        }
+        d["Position"] = p + L.length[0];
+        detail[L.name] = std::move(d);
+    }
+    std::vector<double> T;
+    row_terms(ld.position, row, P.reach, T);
+    for (std::size_t li = 0; li < P.stretches.size(); ++li) {
+        const load& L = ld.distrib_loads[li];
+        const StretchSnaps& st = P.stretches[li];
+        std::map<std::string, double> d;
+        for (std::size_t k = 0; k < st.stretches; ++k) {
+            const std::size_t e = r * st.stretches + k;
+            double v = 0.0;
+            if (st.i1[e] > st.i0[e])
+                v = compensated(T.data(), st.i0[e], st.i1[e]) * L.intensity[k];
+            d[axle_key(L.intensity[k], k)] = v;
+        }
+        d["Position"] = L.length[0] + p;
+        detail[L.name] = std::move(d);
+    }
+    return detail;
+}
+
+Detail sweep_detail(const Loading& ld, const std::vector<load>& loads, const std::vector<Position1D>& rs) {
+    Detail detail;
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        detail[loads[i].name] = {{"alpha", static_cast<double>(rs[i].max_position)},
+                                 {"value", rs[i].value},
+                                 {"Position", ld.position[rs[i].max_position]}};
+    return detail;
+}
+
+// --- one span ----------------------------------------------------------------
+
+// Extreme over the sections of one span of the summed single-load extremes,
+// with each load's own extreme at the winning section.
+struct SweepSpan {
+    double value = 0.0;
+    std::size_t section = 0;
+    std::vector<Position1D> at_section;
+};
+
+// Extreme over the sections of one span of the combined extremes.
+struct CombinedSpan {
+    double value = 0.0;
+    std::size_t section = 0;
+    std::size_t reference = 0;
+};
+
+// Collects section results of one span and picks its extreme.
+struct SweepCollector {
+    std::vector<double> totals;
+    std::vector<std::vector<Position1D>> per_section;
+    void add(const std::vector<Position1D>& rs) {
+        double total = 0.0;
+        for (const Position1D& r : rs)
+            total += r.value;
+        totals.push_back(total);
+        per_section.push_back(rs);
+    }
+    SweepSpan finish() {
+        SweepSpan out;
+        out.value = Max_abs_value(totals);
+        out.section = Indice_of(totals, out.value);
+        out.at_section = std::move(per_section[out.section]);
+        return out;
+    }
+};
+
+struct CombinedCollector {
+    std::vector<double> values;
+    std::vector<std::size_t> references;
+    void add(const Position1D& r) {
+        values.push_back(r.value);
+        references.push_back(r.max_position);
+    }
+    CombinedSpan finish() {
+        CombinedSpan out;
+        out.value = Max_abs_value(values);
+        out.section = Indice_of(values, out.value);
+        out.reference = references[out.section];
+        return out;
+    }
+};
+
+SweepSpan point_span(const Plan& P, std::size_t s, RowWork& w) {
+    const Loading& ld = P.ld;
+    SweepCollector col;
+    std::vector<Position1D> rs(ld.point_loads.size());
+    for (std::size_t c = 0; c < ld.span_node_positions[s].size(); ++c) {
+        const Row& row = ld.curves[s][c];
+        for (std::size_t li = 0; li < rs.size(); ++li)
+            rs[li] = point_sweep(P.n, P.axles[li], ld.point_loads[li].intensity, row, s, c, w.totals);
+        col.add(rs);
+    }
+    return col.finish();
+}
+
+// The distributed and/or combined sweeps of every section of span s; both share
+// each row's stretch values when asked for together.
+void stretch_and_combined_span(const Plan& P, std::size_t s, RowWork& w, SweepSpan* rect,
+                               CombinedSpan* comb) {
+    const Loading& ld = P.ld;
+    SweepCollector rcol;
+    CombinedCollector ccol;
+    std::vector<Position1D> rs(ld.distrib_loads.size());
+    for (std::size_t c = 0; c < ld.span_node_positions[s].size(); ++c) {
+        const Row& row = ld.curves[s][c];
+        stretch_values(P, row, w);
+        if (rect) {
+            for (std::size_t li = 0; li < rs.size(); ++li)
+                rs[li] = stretch_sweep(P, li, w, w.totals);
+            rcol.add(rs);
+        }
+        if (comb)
+            ccol.add(combined_sweep(P, w, row, s, c, w.totals));
+    }
+    if (rect)
+        *rect = rcol.finish();
+    if (comb)
+        *comb = ccol.finish();
+}
+
+template <class SpanResult>
+std::size_t best_span(const std::vector<SpanResult>& spans, double& value) {
+    std::vector<double> m;
+    for (const SpanResult& sp : spans)
+        m.push_back(sp.value);
+    value = Max_abs_value(m);
+    return Indice_of(m, value);
+}
+
+load_delivery sweep_envelope(const Loading& ld, const std::vector<load>& loads,
+                             const std::vector<SweepSpan>& spans) {
+    load_delivery out;
+    out.span = best_span(spans, out.maximum_value);
+    out.section = spans[out.span].section;
+    out.load = sweep_detail(ld, loads, spans[out.span].at_section);
+    return out;
+}
+
+load_delivery combined_envelope(const Plan& P, const std::vector<CombinedSpan>& spans,
+                                const std::vector<std::size_t>& span_ids) {
+    load_delivery out;
+    const std::size_t i = best_span(spans, out.maximum_value);
+    const CombinedSpan& sp = spans[i];
+    out.span = span_ids[i];
+    out.section = sp.section;
+    out.position = P.ld.position[sp.reference];
+    out.load = combined_detail(P, P.ld.curves[out.span][sp.section], out.span, sp.section, sp.reference);
+    return out;
+}
+
+}  // namespace
+
+// --- Loading -------------------------------------------------------------------
+
+Loading::Loading(std::vector<std::vector<std::vector<double>>> curves_, std::vector<double> position_,
+                 std::vector<std::vector<double>> span_node_positions_, const std::vector<double>& spans_,
+                 const std::vector<load>& point_loads_, const std::vector<load>& distrib_loads_)
+    : span_node_positions(std::move(span_node_positions_)),
+      curves(std::move(curves_)),
+      position(std::move(position_)) {
+    spans = spans_;
+    point_loads = point_loads_;
+    distrib_loads = distrib_loads_;
+
+    // The curve family has rows for the spans of non-zero length only.
+    std::vector<std::size_t> zero;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        if (spans[i] == 0.0)
+            zero.push_back(i);
+    std::vector<double> kept = spans;
+    Remove_indices(kept, zero);
+    const std::size_t nz = kept.size();
+
+    const char* who = "Loading";
+    if (curves.size() < nz)
+        throw std::invalid_argument(who_str(who) + "curves ne compte que " + std::to_string(curves.size()) +
+                                    " travée(s) pour " + std::to_string(nz) +
+                                    " travée(s) de longueur non nulle.");
+    if (span_node_positions.size() < nz)
+        throw std::invalid_argument(who_str(who) + "span_node_positions ne compte que " +
+                                    std::to_string(span_node_positions.size()) + " travée(s) pour " +
+                                    std::to_string(nz) + " travée(s) de longueur non nulle.");
+    for (std::size_t s = 0; s < nz; ++s)
+        check_span_rows(*this, s, who);
+    check_load_lists(*this, who);
+
+    const Plan P(*this);
+    bool may_warn = false;
+    for (std::size_t s = 0; s < nz; ++s)
+        for (std::size_t c = 0; c < span_node_positions[s].size(); ++c) {
+            check_stretch_row(curves[s][c], P.reach, s, c, who);
+            may_warn = may_warn || P.may_warn(curves[s][c]);
+        }
+
+    RowWork w;
+    std::vector<SweepSpan> pts(nz), rects(nz);
+    std::vector<CombinedSpan> combs(nz);
+    std::vector<std::size_t> ids(nz);
+    for (std::size_t s = 0; s < nz; ++s) {
+        ids[s] = s;
+        pts[s] = point_span(P, s, w);
+    }
+    point_load = sweep_envelope(*this, point_loads, pts);
+
+    if (!may_warn) {
+        for (std::size_t s = 0; s < nz; ++s)
+            stretch_and_combined_span(P, s, w, &rects[s], &combs[s]);
+        rectangular_load = sweep_envelope(*this, distrib_loads, rects);
+    } else {
+        for (std::size_t s = 0; s < nz; ++s)
+            stretch_and_combined_span(P, s, w, &rects[s], nullptr);
+        rectangular_load = sweep_envelope(*this, distrib_loads, rects);
+        for (std::size_t s = 0; s < nz; ++s)
+            stretch_and_combined_span(P, s, w, nullptr, &combs[s]);
+    }
+    combined_load = combined_envelope(P, combs, ids);
+}
+
+std::size_t Loading::nearestIndex(double x) const { return scan_nearest_index(position, x); }
+
+double Loading::onePointLoad(double intensity, std::size_t span, std::size_t section, std::size_t alpha) const {
+    const Row& row = row_at(*this, span, section, "onePointLoad");
+    return axle_value(intensity, row, alpha, span, section, true);
+}
+
+double Loading::oneRectangularLoad(double intensity, std::size_t span, std::size_t section, std::size_t begin,
+                                   std::size_t end) const {
+    const char* who = "oneRectangularLoad";
+    const Row& row = row_at(*this, span, section, who);
+    if (begin > end)
+        throw std::out_of_range(who_str(who) + "begin (" + std::to_string(begin) + ") dépasse end (" +
+                                std::to_string(end) + ").");
+    if (end >= position.size())
+        throw std::out_of_range(who_str(who) + "end (" + std::to_string(end) +
+                                ") hors de la grille (position compte " + std::to_string(position.size()) +
+                                " point(s)).");
+    if (end >= row.size())
+        throw std::out_of_range(who_str(who) + "end (" + std::to_string(end) + ") hors de la ligne curves[" +
+                                std::to_string(span) + "][" + std::to_string(section) + "] (" +
+                                std::to_string(row.size()) + " valeur(s)).");
+    double s = 0.0, c = 0.0;
+    for (std::size_t g = begin; g < end; ++g) {
+        const double term = ((row[g + 1] + row[g]) * (position[g + 1] - position[g])) * 0.5;
+        const double t = s + term;
+        c = c + ((s - t) + term);
+        s = t;
+    }
+    return (c + s) * intensity;
+}
+
+Position1D Loading::pluralPointLoad(const std::vector<double>& intensity, const std::vector<double>& length,
+                                    std::size_t span, std::size_t section) const {
+    const char* who = "pluralPointLoad";
+    const Row& row = row_at(*this, span, section, who);
+    check_lengths(intensity, length, false, who, "");
+    const GridSnap snap(position);
+    const AxleSnaps a = snap_axles(snap, position, intensity, length);
+    std::vector<double> totals;
+    return point_sweep(position.size(), a, intensity, row, span, section, totals);
+}
+
+Position1D Loading::pluralRectangularLoad(const std::vector<double>& intensity,
+                                          const std::vector<double>& length, std::size_t span,
+                                          std::size_t section) const {
+    const char* who = "pluralRectangularLoad";
+    const Row& row = row_at(*this, span, section, who);
+    check_lengths(intensity, length, true, who, "");
+    const std::size_t n = position.size();
+    const GridSnap snap(position);
+    const StretchSnaps st = snap_stretches(snap, position, intensity, length);
+    const std::size_t reach = stretch_reach({st});
+    check_stretch_row(row, reach, span, section, who);
+    std::vector<double> T;
+    row_terms(position, row, reach, T);
+    std::vector<double> totals(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        double total = 0.0;
+        for (std::size_t k = 0; k < st.stretches; ++k) {
+            const std::size_t e = r * st.stretches + k;
+            if (st.i1[e] > st.i0[e])
+                total += compensated(T.data(), st.i0[e], st.i1[e]) * intensity[k];
+        }
+        totals[r] = total;
+    }
+    return extreme(totals);
+}
+
+CombineLoadPosition Loading::combinedLoadAt(std::size_t span, std::size_t section) const {
+    const char* who = "combinedLoadAt";
+    const Row& row = row_at(*this, span, section, who);
+    check_load_lists(*this, who);
+    const Plan P(*this);
+    check_stretch_row(row, P.reach, span, section, who);
+    RowWork w;
+    stretch_values(P, row, w);
+    const Position1D m = combined_sweep(P, w, row, span, section, w.totals);
+    return CombineLoadPosition{m.max_position, position[m.max_position], m.value,
+                               combined_detail(P, row, span, section, m.max_position)};
+}
+
+Loading::CriticalSectionResult Loading::computeCriticalSection(std::size_t span) const {
+    const char* who = "computeCriticalSection";
+    if (span >= span_node_positions.size() || span >= curves.size())
+        throw std::out_of_range(who_str(who) + "travée " + std::to_string(span) +
+                                " hors limites (span_node_positions compte " +
+                                std::to_string(span_node_positions.size()) + " travée(s), curves " +
+                                std::to_string(curves.size()) + ").");
+    check_span_rows(*this, span, who);
+    check_load_lists(*this, who);
+    const Plan P(*this);
+    bool may_warn = false;
+    for (std::size_t c = 0; c < span_node_positions[span].size(); ++c) {
+        check_stretch_row(curves[span][c], P.reach, span, c, who);
+        may_warn = may_warn || P.may_warn(curves[span][c]);
+    }
+
+    CriticalSectionResult res;
+    RowWork w;
+
+    // Point part: the details come from sweeping each load once more at the
+    // winning section, as the warnings of a short row must show.
+    const SweepSpan pt = point_span(P, span, w);
+    std::vector<Position1D> again(point_loads.size());
+    for (std::size_t li = 0; li < again.size(); ++li)
+        again[li] = point_sweep(P.n, P.axles[li], point_loads[li].intensity, curves[span][pt.section], span,
+                                pt.section, w.totals);
+    res.point.span = span;
+    res.point.section = pt.section;
+    res.point.maximum_value = pt.value;
+    res.point.load = sweep_detail(*this, point_loads, again);
+
+    SweepSpan rect;
+    CombinedSpan comb;
+    if (!may_warn) {
+        stretch_and_combined_span(P, span, w, &rect, &comb);
+    } else {
+        stretch_and_combined_span(P, span, w, &rect, nullptr);
+        stretch_and_combined_span(P, span, w, nullptr, &comb);
+    }
+    res.rect.span = span;
+    res.rect.section = rect.section;
+    res.rect.maximum_value = rect.value;
+    res.rect.load = sweep_detail(*this, distrib_loads, rect.at_section);
+
+    res.combined = combined_envelope(P, {comb}, {span});
+    return res;
+}
