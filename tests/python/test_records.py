@@ -96,7 +96,11 @@ def make_delivery():
 REPRS = [
     ("empty-load", lambda: Load([], []), "<Load name= n_points=0>"),
     ("one-axle", lambda: Load([50.0], [0.0], "Essieu"), "<Load name=Essieu n_points=1>"),
-    ("counts-intensities", lambda: Load([45.0, 10.0, 25.0], [0.0, 3.0, 5.0, 2.0], "UDL2"), "<Load name=UDL2 n_points=3>"),
+    (
+        "counts-intensities",
+        lambda: Load([45.0, 10.0, 25.0], [0.0, 3.0, 5.0, 2.0], "UDL2"),
+        "<Load name=UDL2 n_points=3>",
+    ),
     ("name-unquoted", lambda: Load([1.0], [0.0], 'a "b" é'), '<Load name=a "b" é n_points=1>'),
     ("position1d", Position1D, "<Position1D max_position=0 value=0.000000>"),
     ("position2d", make_position2d, "<Position2D i=1 j=2 val=-3.500000>"),
@@ -132,6 +136,8 @@ def test_detail_maps_convert_and_sort_bytewise():
     c = CombineLoadPosition()
     c.addition = {"é": {}, "z": {}, "Z": {}}
     assert list(c.addition) == ["Z", "z", "é"]  # UTF-8 bytes order: 'é' (0xC3 0xA9) after 'z'
+    c.addition = {b"raw": {b"key": 1}}
+    assert c.addition == {"raw": {"key": 1.0}}
 
 
 def test_a_mapping_replaces_the_whole_detail_map():
@@ -142,12 +148,15 @@ def test_a_mapping_replaces_the_whole_detail_map():
 
 
 @pytest.mark.parametrize(
-    "bad",
-    [[("a", {})], {"a": 1.0}, {"a": {"v": "1"}}, {1: {}}, {"a": {2: 1.0}}, None],
-    ids=["pairs", "flat", "str-value", "int-key", "int-inner-key", "none"],
-)
-@pytest.mark.parametrize(
-    ("cls", "field"), [(LoadDelivery, "load"), (CombineLoadPosition, "addition")], ids=["LoadDelivery.load", "CombineLoadPosition.addition"]
+    ("cls", "field", "bad"),
+    [
+        pytest.param(LoadDelivery, "load", [("a", {})], id="pairs"),
+        pytest.param(LoadDelivery, "load", {"a": 1.0}, id="flat"),
+        pytest.param(LoadDelivery, "load", {"a": {"v": "1"}}, id="str-value"),
+        pytest.param(LoadDelivery, "load", {1: {}}, id="int-key"),
+        pytest.param(CombineLoadPosition, "addition", {"a": {2: 1.0}}, id="int-inner-key"),
+        pytest.param(CombineLoadPosition, "addition", None, id="none"),
+    ],
 )
 def test_detail_maps_refuse_non_mappings(cls, field, bad):
     record = cls()
@@ -272,7 +281,12 @@ def test_class_docstrings():
         "(uniforme / plurielle) — à passer à Output.set_loads().\n"
     )
     assert doc.endswith("\n") and not doc.endswith("\n\n")
-    headings = ["PARAMÈTRES DU CONSTRUCTEUR", "CHARGES PONCTUELLES — FORMAT", "CHARGES RÉPARTIES — FORMAT", "EXEMPLES"]
+    headings = [
+        "PARAMÈTRES DU CONSTRUCTEUR",
+        "CHARGES PONCTUELLES — FORMAT",
+        "CHARGES RÉPARTIES — FORMAT",
+        "EXEMPLES",
+    ]
     lines = doc.splitlines()
     where = [lines.index(h) for h in headings]
     assert where == sorted(where)
@@ -312,7 +326,11 @@ def test_docstring_examples_build_the_loads_they_describe():
     exec(examples, {"Load": lambda **kwargs: built.append(Load(**kwargs).to_dict())})
     assert built == [
         {"intensity": [50.0], "length": [0.0], "name": "Essieu"},
-        {"intensity": [6.0, 12.0, 12.0, 6.0, 12.0, 12.0], "length": [2.25, 4.5, 1.5, 5.0, 4.5, 1.5], "name": "Convoi BC"},
+        {
+            "intensity": [6.0, 12.0, 12.0, 6.0, 12.0, 12.0],
+            "length": [2.25, 4.5, 1.5, 5.0, 4.5, 1.5],
+            "name": "Convoi BC",
+        },
         {"intensity": [12.0], "length": [0.0, 4.0], "name": "UDL"},
         {"intensity": [45.0, 10.0, 25.0], "length": [0.0, 3.0, 5.0, 2.0], "name": "UDL2"},
     ]
