@@ -9,7 +9,7 @@ import re
 
 import pytest
 
-from _Sondravex import Configuration, CriticalSectionResult, Isostatique, Load, Loading
+from _Sondravex import Configuration, CriticalSectionResult, Hyperstatique, Isostatique, Load, Loading
 
 INDICE_OF = (
     "Indice_of: la valeur recherchée n'existe pas dans le vecteur fourni (comparaison par égalité stricte '=='). "
@@ -267,6 +267,23 @@ def two_spans():
     return family(10.0, 8.0)
 
 
+def continuous(*lengths, steps=0.5):
+    """Bending-moment family of a continuous beam, on its global grid."""
+    beam = Hyperstatique([210e9] * len(lengths), [1e-6] * len(lengths), list(lengths), steps)
+    nodes = beam.span_node_positions
+    return {
+        "curves": beam.bending_moments(),
+        "position": beam.points_x_coordinates(nodes),
+        "span_node_positions": nodes,
+        "spans": list(lengths),
+    }
+
+
+@pytest.fixture(scope="module", params=["independent", "continuous"])
+def beam(request):
+    return family(10.0, 8.0) if request.param == "independent" else continuous(10.0, 8.0)
+
+
 LOADS = (
     [Load([100.0], [0.0], "P"), Load([6.0, 12.0, 12.0], [2.25, 4.5, 1.5], "Convoi")],
     [Load([12.0], [0.0, 4.0], "UDL"), Load([45.0, 10.0, 25.0], [0.0, 3.0, 5.0, 2.0], "UDL2")],
@@ -277,8 +294,8 @@ LOADS = (
     ("envelope", "part"), [("point_load", "point"), ("rectangular_load", "rect"), ("combined_load", "combined")],
     ids=["point", "rect", "combined"],
 )
-def test_critical_section_of_the_envelope_span_reproduces_the_envelope(two_spans, envelope, part):
-    L = loading(two_spans, *LOADS)
+def test_critical_section_of_the_envelope_span_reproduces_the_envelope(beam, envelope, part):
+    L = loading(beam, *LOADS)
     env = getattr(L, envelope)
     result = L.compute_critical_section(span=env["span"])
     assert list(result) == ["point", "rect", "combined"]
