@@ -1,5 +1,6 @@
 #include "Sondravex/Loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -26,8 +27,10 @@
 //
 // The only output is the warning line of an axle beyond its row. It can only be
 // printed on a row shorter than the grid; whenever that can happen the envelopes
-// run in the reference order (point, then distributed, then combined), so the
-// warnings come out in the same number and order.
+// run one after the other (point, then distributed, then combined), so the
+// warnings come out in the same number and order. Otherwise the distributed and
+// combined sweeps of each section run together: nothing can tell the two orders
+// apart, as the only failure either can meet is the search's, with one message.
 
 namespace {
 
@@ -242,6 +245,15 @@ Position1D extreme(const std::vector<double>& totals) {
     return Position1D{Indice_of(totals, value), value};
 }
 
+// One stretch at one reference point: integrate grid points i0 .. i1 of a row,
+// scale by the intensity, store in slot `slot` of the row's stretch values.
+struct Integration {
+    std::size_t i0;
+    std::size_t i1;
+    std::size_t slot;
+    double intensity;
+};
+
 // Everything that depends on the loads and the grid but not on the section.
 struct Plan {
     const Loading& ld;
@@ -253,6 +265,7 @@ struct Plan {
     std::size_t v_size = 0;
     std::size_t reach = 0;
     std::size_t axle_count = 0;
+    std::vector<Integration> jobs;  // every integrated stretch, the same for every row
 
     explicit Plan(const Loading& l) : ld(l), snap(l.position), n(l.position.size()) {
         for (const load& L : ld.point_loads) {
@@ -265,6 +278,13 @@ struct Plan {
             v_size += n * L.intensity.size();
         }
         reach = stretch_reach(stretches);
+        for (std::size_t li = 0; li < stretches.size(); ++li) {
+            const StretchSnaps& st = stretches[li];
+            const std::vector<double>& I = ld.distrib_loads[li].intensity;
+            for (std::size_t e = 0; e < st.i0.size(); ++e)
+                if (st.i1[e] > st.i0[e])
+                    jobs.push_back({st.i0[e], st.i1[e], v_offset[li] + e, I[e % st.stretches]});
+        }
     }
 
     // No warning can come out of a row at least as long as the grid.
@@ -279,20 +299,53 @@ struct RowWork {
     std::vector<double> totals;
 };
 
+// The stretch integrations of a row, several at once: each keeps its own running
+// sum and correction, in its own term order, so its bits are those of the
+// one-at-a-time sum; interleaving only lets the processor overlap their latencies.
 void stretch_values(const Plan& P, const Row& row, RowWork& w) {
     row_terms(P.ld.position, row, P.reach, w.T);
     w.V.assign(P.v_size, 0.0);
-    for (std::size_t li = 0; li < P.stretches.size(); ++li) {
-        const StretchSnaps& st = P.stretches[li];
-        const std::vector<double>& I = P.ld.distrib_loads[li].intensity;
-        double* V = w.V.data() + P.v_offset[li];
-        for (std::size_t r = 0; r < P.n; ++r)
-            for (std::size_t k = 0; k < st.stretches; ++k) {
-                const std::size_t e = r * st.stretches + k;
-                if (st.i1[e] > st.i0[e])
-                    V[e] = compensated(w.T.data(), st.i0[e], st.i1[e]) * I[k];
+    const double* T = w.T.data();
+    const std::vector<Integration>& jobs = P.jobs;
+    // Two pairs of lanes in 2-wide vectors: lane-wise IEEE operations, the same
+    // as their scalar forms (no fused or reassociated arithmetic).
+    typedef double Pair __attribute__((vector_size(16)));
+    constexpr std::size_t kLanes = 4;
+    std::size_t j = 0;
+    for (; j + kLanes <= jobs.size(); j += kLanes) {
+        const Integration* q = jobs.data() + j;
+        Pair s0 = {0.0, 0.0}, c0 = {0.0, 0.0}, s1 = {0.0, 0.0}, c1 = {0.0, 0.0};
+        std::size_t common = q[0].i1 - q[0].i0;
+        for (std::size_t l = 1; l < kLanes; ++l)
+            common = std::min(common, q[l].i1 - q[l].i0);
+        const double* t0 = T + q[0].i0;
+        const double* t1 = T + q[1].i0;
+        const double* t2 = T + q[2].i0;
+        const double* t3 = T + q[3].i0;
+        for (std::size_t t = 0; t < common; ++t) {
+            const Pair a = {t0[t], t1[t]};
+            const Pair b = {t2[t], t3[t]};
+            const Pair ua = s0 + a;
+            const Pair ub = s1 + b;
+            c0 = c0 + ((s0 - ua) + a);
+            c1 = c1 + ((s1 - ub) + b);
+            s0 = ua;
+            s1 = ub;
+        }
+        double s[kLanes] = {s0[0], s0[1], s1[0], s1[1]};
+        double c[kLanes] = {c0[0], c0[1], c1[0], c1[1]};
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            for (std::size_t g = q[l].i0 + common; g < q[l].i1; ++g) {
+                const double term = T[g];
+                const double u = s[l] + term;
+                c[l] = c[l] + ((s[l] - u) + term);
+                s[l] = u;
             }
+            w.V[q[l].slot] = (c[l] + s[l]) * q[l].intensity;
+        }
     }
+    for (; j < jobs.size(); ++j)
+        w.V[jobs[j].slot] = compensated(T, jobs[j].i0, jobs[j].i1) * jobs[j].intensity;
 }
 
 // One axle convoy swept over the grid at one row.
