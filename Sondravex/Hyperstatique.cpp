@@ -262,38 +262,40 @@ Hyperstatique::VVV Hyperstatique::ShearForceAllAbscissa() const {
     return result;
 }
 
-Hyperstatique::VV Hyperstatique::LoadedSpanLeftMoment() const {
-    VV table;
-    table.reserve(number_of_spans);
-    for (std::size_t i = 0; i < number_of_spans; ++i) {
-        const double f = phy[i], fp = phy_prime[i], b = b_spans[i];
+namespace {
+
+// One row per span, one entry per node, for a unit load at that node:
+// moment(phi, phi', D, b, omega'', omega') evaluated as the caller writes it.
+template <class Moment>
+Hyperstatique::VV loaded_span_table(const Hyperstatique& beam, Moment moment) {
+    Hyperstatique::VV table;
+    table.reserve(beam.number_of_spans);
+    for (std::size_t i = 0; i < beam.number_of_spans; ++i) {
+        const double f = beam.phy[i], fp = beam.phy_prime[i], b = beam.b_spans[i];
         const double D = 1 - f * fp;
-        const std::vector<double>& w2 = omega_second_spans[i];
-        const std::vector<double>& w1 = omega_prime_spans[i];
+        const std::vector<double>& w2 = beam.omega_second_spans[i];
+        const std::vector<double>& w1 = beam.omega_prime_spans[i];
         std::vector<double> row;
         row.reserve(w2.size());
         for (std::size_t m = 0; m < w2.size(); ++m)
-            row.push_back(((w2[m] * fp + w1[m]) / D) * (f / b));
+            row.push_back(moment(f, fp, D, b, w2[m], w1[m]));
         table.push_back(std::move(row));
     }
     return table;
 }
 
+}  // namespace
+
+Hyperstatique::VV Hyperstatique::LoadedSpanLeftMoment() const {
+    return loaded_span_table(*this, [](double f, double fp, double D, double b, double w2, double w1) {
+        return ((w2 * fp + w1) / D) * (f / b);
+    });
+}
+
 Hyperstatique::VV Hyperstatique::LoadedSpanRightMoment() const {
-    VV table;
-    table.reserve(number_of_spans);
-    for (std::size_t i = 0; i < number_of_spans; ++i) {
-        const double f = phy[i], fp = phy_prime[i], b = b_spans[i];
-        const double D = 1 - f * fp;
-        const std::vector<double>& w2 = omega_second_spans[i];
-        const std::vector<double>& w1 = omega_prime_spans[i];
-        std::vector<double> row;
-        row.reserve(w2.size());
-        for (std::size_t m = 0; m < w2.size(); ++m)
-            row.push_back(((f * w1[m] + w2[m]) / D) * (-(fp / b)));
-        table.push_back(std::move(row));
-    }
-    return table;
+    return loaded_span_table(*this, [](double f, double fp, double D, double b, double w2, double w1) {
+        return ((f * w1 + w2) / D) * (-(fp / b));
+    });
 }
 
 // The moment over support t + 1 reaches support t through phy[t]; across a

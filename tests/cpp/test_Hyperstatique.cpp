@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cpp/expect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -15,18 +17,12 @@
 
 namespace {
 
+using expect::message_of;
+using expect::starts_with;
+
 using Vec = std::vector<double>;
 using VV = Hyperstatique::VV;
 using VVV = Hyperstatique::VVV;
-
-// Exact comparison, signed zeros included: the evaluation order is part of the contract.
-void expect_bits(const Vec& actual, const Vec& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t k = 0; k < actual.size(); ++k) {
-        EXPECT_EQ(actual[k], expected[k]) << "entry " << k;
-        EXPECT_EQ(std::signbit(actual[k]), std::signbit(expected[k])) << "sign of entry " << k;
-    }
-}
 
 void expect_all_zero(const Vec& v) {
     for (std::size_t k = 0; k < v.size(); ++k)
@@ -40,20 +36,6 @@ void expect_near_rows(const VV& actual, const VV& expected, double tol) {
         for (std::size_t k = 0; k < actual[r].size(); ++k)
             EXPECT_NEAR(actual[r][k], expected[r][k], tol) << "row " << r << " entry " << k;
     }
-}
-
-template <class F>
-std::string message_of(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
-
-bool starts_with(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
 }
 
 // The beam refers to its lists, so the fixture owns them for the beam's life.
@@ -96,43 +78,43 @@ TEST(Hyperstatique, two_equal_spans) {
     EXPECT_EQ(h.number_of_spans, 2u);
     EXPECT_EQ(h.total_nodes, 6u);
     EXPECT_EQ(h.steps, 5.0);
-    expect_bits(h.PointsXCoordinates(h.span_node_positions), {0, 5, 10, 10, 15, 20});
-    expect_bits(h.a_spans, {3.3333333333333335, 3.3333333333333335});
-    expect_bits(h.c_spans, {3.3333333333333335, 3.3333333333333335});
-    expect_bits(h.b_spans, {1.6666666666666667, 1.6666666666666667});
-    expect_bits(h.phy, {0, 0.25});
-    expect_bits(h.phy_prime, {0.25, 0});
+    expect::bits(h.PointsXCoordinates(h.span_node_positions), {0, 5, 10, 10, 15, 20});
+    expect::bits(h.a_spans, {3.3333333333333335, 3.3333333333333335});
+    expect::bits(h.c_spans, {3.3333333333333335, 3.3333333333333335});
+    expect::bits(h.b_spans, {1.6666666666666667, 1.6666666666666667});
+    expect::bits(h.phy, {0, 0.25});
+    expect::bits(h.phy_prime, {0.25, 0});
     ASSERT_EQ(h.support_moment.size(), 3u);
-    expect_bits(h.support_moment[1], {-0.0, -0.9375, -0.0, 0.0, -0.9375, 0.0});
+    expect::bits(h.support_moment[1], {-0.0, -0.9375, -0.0, 0.0, -0.9375, 0.0});
     expect_all_zero(h.support_moment[0]);
     expect_all_zero(h.support_moment[2]);
-    expect_bits(h.all_abscissa[0][1], {0, 5, 5, 10, 10, 15, 20});
-    expect_bits(h.all_abscissa[1][0], {0, 5, 10, 10, 10, 15, 20});
-    expect_bits(h.all_abscissa[1][2], {0, 5, 10, 10, 15, 20, 20});
+    expect::bits(h.all_abscissa[0][1], {0, 5, 5, 10, 10, 15, 20});
+    expect::bits(h.all_abscissa[1][0], {0, 5, 10, 10, 10, 15, 20});
+    expect::bits(h.all_abscissa[1][2], {0, 5, 10, 10, 15, 20, 20});
 }
 
 TEST(Hyperstatique, interior_zero_length_span_is_erased_everywhere) {
     Beam b(Vec{1, 7, 1}, Vec{1, 9, 1}, {10, 0, 10}, 5);
     const Hyperstatique& h = b.h;
-    expect_bits(b.L, {10, 10});
-    expect_bits(b.E, {1, 1});
-    expect_bits(b.I, {1, 1});
+    expect::bits(b.L, {10, 10});
+    expect::bits(b.E, {1, 1});
+    expect::bits(b.I, {1, 1});
     EXPECT_EQ(h.number_of_spans, 2u);
-    expect_bits(h.phy, {0, 0.5});
-    expect_bits(h.phy_prime, {0.5, 0});
-    expect_bits(h.support_moment[1], {-0.0, -1.875, -0.0, 0.0, -1.875, 0.0});
+    expect::bits(h.phy, {0, 0.5});
+    expect::bits(h.phy_prime, {0.5, 0});
+    expect::bits(h.support_moment[1], {-0.0, -1.875, -0.0, 0.0, -1.875, 0.0});
     EXPECT_EQ(h.a_spans.size(), 2u);
     EXPECT_EQ(h.span_node_positions.size(), 2u);
 }
 
 TEST(Hyperstatique, leading_zero_length_span_fixes_the_left_end) {
     Beam b(ones(2), ones(2), {0, 10}, 5);
-    expect_bits(b.L, {10});
-    expect_bits(b.h.phy, {0.5});
-    expect_bits(b.h.phy_prime, {0});
+    expect::bits(b.L, {10});
+    expect::bits(b.h.phy, {0.5});
+    expect::bits(b.h.phy_prime, {0});
     ASSERT_EQ(b.h.support_moment.size(), 2u);
-    expect_bits(b.h.support_moment[0], {0.0, -1.875, 0.0});
-    expect_bits(b.h.support_moment[1], {-0.0, -0.0, -0.0});
+    expect::bits(b.h.support_moment[0], {0.0, -1.875, 0.0});
+    expect::bits(b.h.support_moment[1], {-0.0, -0.0, -0.0});
 }
 
 // The shared support keeps, for each load, the moment on the loaded side; a
@@ -142,11 +124,11 @@ TEST(Hyperstatique, built_in_interior_support_stops_the_moments) {
     Beam b(ones(4), ones(4), {10, 0, 10, 10}, 5);
     const Hyperstatique& h = b.h;
     EXPECT_EQ(h.number_of_spans, 3u);
-    expect_bits(h.phy, {0, 0.5, 0.2857142857142857});
-    expect_bits(h.phy_prime, {0.5, 0.25, 0});
-    expect_bits(h.support_moment[1], {-0.0, -1.875, -0.0, 0.0, -1.607142857142857, 0.0, -0.0,
+    expect::bits(h.phy, {0, 0.5, 0.2857142857142857});
+    expect::bits(h.phy_prime, {0.5, 0.25, 0});
+    expect::bits(h.support_moment[1], {-0.0, -1.875, -0.0, 0.0, -1.607142857142857, 0.0, -0.0,
                                       0.5357142857142856, -0.0});
-    expect_bits(h.support_moment[2], {0.0, 0.0, 0.0, -0.0, -0.5357142857142857, -0.0, 0.0,
+    expect::bits(h.support_moment[2], {0.0, 0.0, 0.0, -0.0, -0.5357142857142857, -0.0, 0.0,
                                       -1.0714285714285712, 0.0});
     expect_all_zero(h.support_moment[0]);
     expect_all_zero(h.support_moment[3]);
@@ -189,7 +171,7 @@ TEST(Hyperstatique, empty_beam) {
         EXPECT_EQ(h.number_of_spans, 0u);
         EXPECT_EQ(h.total_nodes, 0u);
         EXPECT_TRUE(b.L.empty());
-        expect_bits(b.E, {5.0});  // the surplus entry of E is never read and stays
+        expect::bits(b.E, {5.0});  // the surplus entry of E is never read and stays
         EXPECT_TRUE(b.I.empty());
         EXPECT_TRUE(h.phy.empty());
         EXPECT_TRUE(h.span_node_positions.empty());
@@ -207,12 +189,12 @@ TEST(Hyperstatique, empty_beam) {
 TEST(Hyperstatique, global_grid) {
     Beam b(ones(3), ones(3), {4, 6, 5}, 2);
     EXPECT_EQ(b.h.total_nodes, 11u);
-    expect_bits(b.h.PointsXCoordinates(b.h.span_node_positions),
+    expect::bits(b.h.PointsXCoordinates(b.h.span_node_positions),
                 {0, 2, 4, 4, 6, 8, 10, 10, 12, 14, 15});
     EXPECT_TRUE(b.h.PointsXCoordinates({}).empty());
     // Row s is offset by the first s lengths whatever its length; one row more
     // than the spans is still within them.
-    expect_bits(b.h.PointsXCoordinates({{1}, {}, {0.5, 1}, {3}}), {1, 10.5, 11, 18});
+    expect::bits(b.h.PointsXCoordinates({{1}, {}, {0.5, 1}, {3}}), {1, 10.5, 11, 18});
 
     // A span whose grid ends in a near-duplicate node keeps both nodes.
     Beam close(ones(2), ones(2), {1, 3}, 0.1);
@@ -229,9 +211,9 @@ TEST(Hyperstatique, refuses_lists_it_would_read_past) {
         EXPECT_TRUE(starts_with(msg, "Hyperstatique::Hyperstatique: ")) << msg;
         EXPECT_THROW(Hyperstatique(E, I, L, 5), std::invalid_argument);
         // Refused before any list is changed.
-        expect_bits(L, {10, 0, 10});
-        expect_bits(E, c.E);
-        expect_bits(I, c.I);
+        expect::bits(L, {10, 0, 10});
+        expect::bits(E, c.E);
+        expect::bits(I, c.I);
     }
 
     Beam b(ones(2), ones(2), {10, 10}, 5);
@@ -244,7 +226,7 @@ TEST(Hyperstatique, refuses_lists_it_would_read_past) {
 TEST(Hyperstatique, unusable_steps_leaves_the_lists_unchanged) {
     Vec E = ones(3), I = ones(3), L{10, 0, 10};
     EXPECT_EQ(message_of([&] { Hyperstatique h(E, I, L, 0.0); }), "vector too long");
-    expect_bits(L, {10, 0, 10});
+    expect::bits(L, {10, 0, 10});
     EXPECT_EQ(E.size(), 3u);
 }
 
@@ -261,17 +243,17 @@ TEST(Hyperstatique, families_worked_example) {
             ASSERT_EQ(span.size(), 3u);
     }
     // Unit load at the middle of span 0 (grid point 1).
-    expect_bits(bm[0][1], {0, 2.03125, 0, 0, -0.46875, 0});
-    expect_bits(def[0][1], {0, -14.973958333333336, 0, 0, 5.859375, 0});
+    expect::bits(bm[0][1], {0, 2.03125, 0, 0, -0.46875, 0});
+    expect::bits(def[0][1], {0, -14.973958333333336, 0, 0, 5.859375, 0});
     EXPECT_NEAR(def[0][1][1], -23e3 / 1536, 1e-12);  // -23 P L^3 / 1536 EI
-    expect_bits(rot[0][0], {0, -4.6875, 0, 0, 1.5625, 0});
-    expect_bits(sf[0][1], {-0.0, -0.59375, 0.40625, 0, 0, -0.09375, 0});
+    expect::bits(rot[0][0], {0, -4.6875, 0, 0, 1.5625, 0});
+    expect::bits(sf[0][1], {-0.0, -0.59375, 0.40625, 0, 0, -0.09375, 0});
     // Shear abscissae line up with the shear entries.
     const VVV ab = b.h.ShearForce(true);
     for (std::size_t i = 0; i < 2; ++i)
         for (std::size_t j = 0; j < 3; ++j) {
             EXPECT_EQ(sf[i][j].size(), b.h.total_nodes + 1);
-            expect_bits(ab[i][j], b.h.all_abscissa[i][j]);
+            expect::bits(ab[i][j], b.h.all_abscissa[i][j]);
         }
 }
 

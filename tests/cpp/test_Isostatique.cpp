@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cpp/expect.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -10,33 +12,17 @@
 
 namespace {
 
+using expect::message_of;
+using expect::starts_with;
+
 using Vec = std::vector<double>;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// Exact comparison, signed zeros included: the evaluation order is part of the contract.
-void expect_bits(const Vec& actual, const Vec& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t k = 0; k < actual.size(); ++k) {
-        EXPECT_EQ(actual[k], expected[k]) << "entry " << k;
-        EXPECT_EQ(std::signbit(actual[k]), std::signbit(expected[k])) << "sign of entry " << k;
-    }
-}
-
-template <class F>
-std::string message_of(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
-}
+using expect::kNaN;
+using expect::kInf;
 
 }  // namespace
 
 TEST(Isostatique, grid_accumulates_steps_by_addition) {
-    expect_bits(Isostatique(1, 1, 1.0, 0.1).node_positions,
+    expect::bits(Isostatique(1, 1, 1.0, 0.1).node_positions,
                 {0.0, 0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6, 0.7, 0.7999999999999999,
                  0.8999999999999999, 0.9999999999999999, 1.0});
     const Vec three = Isostatique(1, 1, 3.0, 0.1).node_positions;
@@ -46,13 +32,13 @@ TEST(Isostatique, grid_accumulates_steps_by_addition) {
 }
 
 TEST(Isostatique, grid_shapes) {
-    expect_bits(Isostatique(1, 1, 10, 1).node_positions, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    expect_bits(Isostatique(1, 1, 5, 2).node_positions, {0, 2, 4, 5});
-    expect_bits(Isostatique(1, 1, 1, 0.25).node_positions, {0, 0.25, 0.5, 0.75, 1});
+    expect::bits(Isostatique(1, 1, 10, 1).node_positions, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    expect::bits(Isostatique(1, 1, 5, 2).node_positions, {0, 2, 4, 5});
+    expect::bits(Isostatique(1, 1, 1, 0.25).node_positions, {0, 0.25, 0.5, 0.75, 1});
     // L <= 0: the grid is L alone, for any quotient above -3.
-    expect_bits(Isostatique(1, 1, 0, 1).node_positions, {0});
-    expect_bits(Isostatique(1, 1, -2, 1).node_positions, {-2});
-    expect_bits(Isostatique(1, 1, -5, 2).node_positions, {-5});
+    expect::bits(Isostatique(1, 1, 0, 1).node_positions, {0});
+    expect::bits(Isostatique(1, 1, -2, 1).node_positions, {-2});
+    expect::bits(Isostatique(1, 1, -5, 2).node_positions, {-5});
 }
 
 TEST(Isostatique, reservation_reserves_the_whole_grid) {
@@ -63,34 +49,34 @@ TEST(Isostatique, reservation_reserves_the_whole_grid) {
 
 TEST(Isostatique, unit_span_worked_example) {
     const Isostatique s(1, 1, 10, 5);
-    expect_bits(s.node_positions, {0, 5, 10});
+    expect::bits(s.node_positions, {0, 5, 10});
     EXPECT_EQ(s.a, 3.3333333333333335);
     EXPECT_EQ(s.c, 3.3333333333333335);
     EXPECT_EQ(s.b, 1.6666666666666667);
-    expect_bits(s.omega_second, {0, 6.25, 0});
-    expect_bits(s.omega_prime, {-0.0, -6.25, -0.0});
+    expect::bits(s.omega_second, {0, 6.25, 0});
+    expect::bits(s.omega_prime, {-0.0, -6.25, -0.0});
     const auto bm = s.BendingMoment();
     ASSERT_EQ(bm.size(), 3u);
-    expect_bits(bm[0], {0, 0, 0});
-    expect_bits(bm[1], {0, 2.5, 0});
-    expect_bits(bm[2], {0, 0, 0});
-    expect_bits(s.EqDeflection(5), {-0.0, -20.833333333333336, -0.0});
-    expect_bits(s.EqRotation(0), {-0.0, -6.25, -0.0});
-    expect_bits(s.EqRotation(10), {0, 6.25, 0});
-    expect_bits(s.EqShearForce(5, false), {-0.0, -0.5, 0.5, 0.0});
-    expect_bits(s.EqShearForce(5, true), {0, 5, 5, 10});
-    expect_bits(s.EqShearForce(2.5, false), {-0.0, 0.5, 0.0});
+    expect::bits(bm[0], {0, 0, 0});
+    expect::bits(bm[1], {0, 2.5, 0});
+    expect::bits(bm[2], {0, 0, 0});
+    expect::bits(s.EqDeflection(5), {-0.0, -20.833333333333336, -0.0});
+    expect::bits(s.EqRotation(0), {-0.0, -6.25, -0.0});
+    expect::bits(s.EqRotation(10), {0, 6.25, 0});
+    expect::bits(s.EqShearForce(5, false), {-0.0, -0.5, 0.5, 0.0});
+    expect::bits(s.EqShearForce(5, true), {0, 5, 5, 10});
+    expect::bits(s.EqShearForce(2.5, false), {-0.0, 0.5, 0.0});
     const auto sf = s.ShearForce();
-    expect_bits(sf[0], {-0.0, 1.0, 0.5, 0.0});
-    expect_bits(sf[2], {-0.0, -0.5, -1.0, 0.0});
+    expect::bits(sf[0], {-0.0, 1.0, 0.5, 0.0});
+    expect::bits(sf[2], {-0.0, -0.5, -1.0, 0.0});
 }
 
 TEST(Isostatique, sections_outside_the_span) {
     const Isostatique s(1, 1, 10, 5);
-    expect_bits(s.EqBendingMoment(11), {0, 0, 0});
-    expect_bits(s.EqBendingMoment(kNaN), {0, 0, 0});
-    expect_bits(s.EqShearForce(11, false), {0, 0, 0});
-    expect_bits(s.EqShearForce(11, true), {0, 5, 10});
+    expect::bits(s.EqBendingMoment(11), {0, 0, 0});
+    expect::bits(s.EqBendingMoment(kNaN), {0, 0, 0});
+    expect::bits(s.EqShearForce(11, false), {0, 0, 0});
+    expect::bits(s.EqShearForce(11, true), {0, 5, 10});
     // Deflection and rotation have no guard: their formulas run for any x.
     EXPECT_EQ(s.EqDeflection(11).size(), 3u);
     EXPECT_NE(s.EqDeflection(11)[1], 0.0);
@@ -110,7 +96,7 @@ TEST(Isostatique, matrices_have_one_row_per_node) {
     ASSERT_EQ(sf.size(), n);
     for (std::size_t i = 0; i < n; ++i) {
         EXPECT_EQ(sf[i].size(), n + 1);
-        expect_bits(sx[i], s.EqShearForce(s.node_positions[i], true));
+        expect::bits(sx[i], s.EqShearForce(s.node_positions[i], true));
         EXPECT_EQ(sx[i][i], sx[i][i + 1]);  // the section's own node, twice
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cpp/expect.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -17,12 +19,15 @@
 
 namespace {
 
+using expect::message_of;
+using expect::starts_with;
+
 using Vec = std::vector<double>;
 using VV = std::vector<Vec>;
 using VVV = std::vector<VV>;
 using Detail = std::map<std::string, std::map<std::string, double>>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using expect::kNaN;
 const std::string kIndiceOf = "Indice_of: la valeur recherchée n'existe pas";
 
 // Inputs of a Loading: one curve family and its grid.
@@ -62,16 +67,6 @@ Loading make(const Family& f, const std::vector<load>& pts, const std::vector<lo
 
 literal::Loading make_literal(const Family& f, const std::vector<load>& pts, const std::vector<load>& dis) {
     return literal::Loading(f.curves, f.position, f.span_node_positions, f.spans, pts, dis);
-}
-
-template <class F>
-std::string message_of(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no exception>";
 }
 
 bool same_bits(double a, double b) {
