@@ -76,13 +76,6 @@ inline void register_critical_section_result(pybind11::module_& m) {
         .def("to_dict", [](const Result& r) { return toDict(r); }, doc::critical_section_result_to_dict);
 }
 
-inline pybind11::dict maxPositionValue(const Position1D& p) {
-    pybind11::dict d;
-    d["max_position"] = pybind11::cast(p.max_position);
-    d["value"] = pybind11::cast(p.value);
-    return d;
-}
-
 inline void register_loading(pybind11::module_& m) {
     namespace py = pybind11;
     using Curves = std::vector<std::vector<std::vector<double>>>;

@@ -38,15 +38,7 @@ inline void register_position1d(pybind11::module_& m) {
         .def(py::init<>())
         .def_readwrite("max_position", &Position1D::max_position)
         .def_readwrite("value", &Position1D::value)
-        .def(
-            "to_dict",
-            [](const Position1D& p) {
-                py::dict d;
-                d["max_position"] = py::cast(p.max_position);
-                d["value"] = py::cast(p.value);
-                return d;
-            },
-            doc::position1d_to_dict)
+        .def("to_dict", [](const Position1D& p) { return maxPositionValue(p); }, doc::position1d_to_dict)
         .def("__repr__", [](const Position1D& p) {
             return "<Position1D max_position=" + reprNumber(p.max_position) + " value=" + reprNumber(p.value) +
                    ">";

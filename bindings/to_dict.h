@@ -25,6 +25,15 @@ inline pybind11::dict toDict(const load& l) {
     return d;
 }
 
+// The two-key form of a Position1D, shared by Position1D.to_dict and the
+// plural sweeps of Loading (which return a Position1D as a dict).
+inline pybind11::dict maxPositionValue(const Position1D& p) {
+    pybind11::dict d;
+    d["max_position"] = pybind11::cast(p.max_position);
+    d["value"] = pybind11::cast(p.value);
+    return d;
+}
+
 inline pybind11::dict toDict(const Position2D& p) {
     namespace py = pybind11;
     py::dict d;
