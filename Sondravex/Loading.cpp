@@ -219,16 +219,24 @@ void row_terms(const std::vector<double>& pos, const Row& y, std::size_t upto, s
         T[g] = ((y[g + 1] + y[g]) * (pos[g + 1] - pos[g])) * 0.5;
 }
 
-// The running sum carries each addition's rounding error in c and adds it back.
-double compensated(const double* T, std::size_t i0, std::size_t i1) {
-    double s = 0.0, c = 0.0;
-    for (std::size_t g = i0; g < i1; ++g) {
-        const double term = T[g];
+// The running sum carries each addition's rounding error in c and adds it back
+// at the end; no magnitude test, so the bits depend on the order of the terms.
+struct CompensatedSum {
+    double s = 0.0;
+    double c = 0.0;
+    void add(double term) {
         const double t = s + term;
         c = c + ((s - t) + term);
         s = t;
     }
-    return c + s;
+    double result() const { return c + s; }
+};
+
+double compensated(const double* T, std::size_t i0, std::size_t i1) {
+    CompensatedSum sum;
+    for (std::size_t g = i0; g < i1; ++g)
+        sum.add(T[g]);
+    return sum.result();
 }
 
 double axle_value(double intensity, const Row& row, std::size_t j, std::size_t span, std::size_t section,
@@ -332,16 +340,11 @@ void stretch_values(const Plan& P, const Row& row, RowWork& w) {
             s0 = ua;
             s1 = ub;
         }
-        double s[kLanes] = {s0[0], s0[1], s1[0], s1[1]};
-        double c[kLanes] = {c0[0], c0[1], c1[0], c1[1]};
+        CompensatedSum sums[kLanes] = {{s0[0], c0[0]}, {s0[1], c0[1]}, {s1[0], c1[0]}, {s1[1], c1[1]}};
         for (std::size_t l = 0; l < kLanes; ++l) {
-            for (std::size_t g = q[l].i0 + common; g < q[l].i1; ++g) {
-                const double term = T[g];
-                const double u = s[l] + term;
-                c[l] = c[l] + ((s[l] - u) + term);
-                s[l] = u;
-            }
-            w.V[q[l].slot] = (c[l] + s[l]) * q[l].intensity;
+            for (std::size_t g = q[l].i0 + common; g < q[l].i1; ++g)
+                sums[l].add(T[g]);
+            w.V[q[l].slot] = sums[l].result() * q[l].intensity;
         }
     }
     for (; j < jobs.size(); ++j)
@@ -661,14 +664,10 @@ double Loading::oneRectangularLoad(double intensity, std::size_t span, std::size
         throw std::out_of_range(who_str(who) + "end (" + std::to_string(end) + ") hors de la ligne curves[" +
                                 std::to_string(span) + "][" + std::to_string(section) + "] (" +
                                 std::to_string(row.size()) + " valeur(s)).");
-    double s = 0.0, c = 0.0;
-    for (std::size_t g = begin; g < end; ++g) {
-        const double term = ((row[g + 1] + row[g]) * (position[g + 1] - position[g])) * 0.5;
-        const double t = s + term;
-        c = c + ((s - t) + term);
-        s = t;
-    }
-    return (c + s) * intensity;
+    CompensatedSum sum;
+    for (std::size_t g = begin; g < end; ++g)
+        sum.add(((row[g + 1] + row[g]) * (position[g + 1] - position[g])) * 0.5);
+    return sum.result() * intensity;
 }
 
 Position1D Loading::pluralPointLoad(const std::vector<double>& intensity, const std::vector<double>& length,

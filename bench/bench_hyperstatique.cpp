@@ -19,22 +19,14 @@
 #include <vector>
 
 #include "Sondravex/Hyperstatique.h"
+#include "bench/timing.h"
 
 namespace {
 
 constexpr int kRuns = 5;
 constexpr int kTimes = 5;
 
-double best_seconds(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int r = 0; r < kRuns; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        work();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
-}
+double best_seconds(const std::function<void()>& work) { return bench::best_seconds(work, kRuns); }
 
 void table(const char* title) {
     const std::vector<double> E0{210e9, 210e9, 210e9}, I0{1e-6, 1e-6, 1e-6}, L0{20, 25, 20};

@@ -21,6 +21,7 @@
 #include "Sondravex/Hyperstatique.h"
 #include "Sondravex/Loading.h"
 #include "tests/cpp/literal_loading.h"
+#include "bench/timing.h"
 
 namespace {
 
@@ -46,16 +47,7 @@ const std::vector<load> kDistribLoads = {
     {{45.0, 10.0, 25.0}, {0.0, 3.0, 5.0, 2.0}, "UDL2"},
 };
 
-double seconds(const std::function<void()>& work, int runs) {
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        work();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
-}
+using bench::best_seconds;
 
 bool same(double a, double b) { return (a == b && std::signbit(a) == std::signbit(b)) || (a != a && b != b); }
 
@@ -95,12 +87,12 @@ int main() {
         return literal::Loading(f.curves, f.position, f.span_node_positions, f.spans, pts, dis);
     };
 
-    const double fp653 = seconds([&] { fast(f653, kPointLoads, none); }, runs);
-    const double fp1303 = seconds([&] { fast(f1303, kPointLoads, none); }, runs);
-    const double fa653 = seconds([&] { fast(f653, kPointLoads, kDistribLoads); }, runs);
-    const double fa1303 = seconds([&] { fast(f1303, kPointLoads, kDistribLoads); }, runs);
-    const double lp653 = seconds([&] { literal(f653, kPointLoads, none); }, 1);
-    const double la653 = seconds([&] { literal(f653, kPointLoads, kDistribLoads); }, 1);
+    const double fp653 = best_seconds([&] { fast(f653, kPointLoads, none); }, runs);
+    const double fp1303 = best_seconds([&] { fast(f1303, kPointLoads, none); }, runs);
+    const double fa653 = best_seconds([&] { fast(f653, kPointLoads, kDistribLoads); }, runs);
+    const double fa1303 = best_seconds([&] { fast(f1303, kPointLoads, kDistribLoads); }, runs);
+    const double lp653 = best_seconds([&] { literal(f653, kPointLoads, none); }, 1);
+    const double la653 = best_seconds([&] { literal(f653, kPointLoads, kDistribLoads); }, 1);
 
     const bool eq_points = same_envelopes(fast(f653, kPointLoads, none), literal(f653, kPointLoads, none));
     const bool eq_all =
