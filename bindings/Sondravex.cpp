@@ -13,6 +13,7 @@
 #include "bindings/register_isostatique.h"
 #include "bindings/register_loading.h"
 #include "bindings/register_records.h"
+#include "bindings/register_update_positions.h"
 
 namespace py = pybind11;
 
@@ -29,4 +30,5 @@ PYBIND11_MODULE(_Sondravex, m, py::multiple_interpreters::not_supported()) {
     sondravex::register_configuration(m);
     sondravex::register_critical_section_result(m);
     sondravex::register_loading(m);
+    sondravex::register_update_positions(m);
 }
