@@ -41,9 +41,15 @@ const fs::path* folderOf(const ProjectPaths& paths, const std::string& load_type
     return nullptr;
 }
 
-std::string unknownType(const char* function, const std::string& load_type) {
-    return std::string(function) + "type de charge inconnu: '" + load_type +
-           "'. Valeurs attendues : 'Point_Load', 'Distributed_Load' ou 'Combined_Load'.";
+// The envelope file (read) or positioning file (written) of one load type,
+// curve and mode; function names the caller in the refusal of an unknown type.
+fs::path fileOf(const ProjectPaths& paths, const char* function, const std::string& load_type,
+                const std::string& curve_key, bool critical, bool written) {
+    const fs::path* folder = folderOf(paths, load_type, critical, written);
+    if (folder == nullptr)
+        throw std::invalid_argument(std::string(function) + "type de charge inconnu: '" + load_type +
+                                    "'. Valeurs attendues : 'Point_Load', 'Distributed_Load' ou 'Combined_Load'.");
+    return *folder / (curve_key + (written ? ".txt" : ".json"));
 }
 
 // A member of an object from a file the user may have edited. A missing key is
@@ -200,10 +206,7 @@ void UpdatePositions::processCombinedLoad(const std::string& curve_key, bool cri
 }
 
 json UpdatePositions::openJson(const std::string& load_type, const std::string& curve_key, bool critical) {
-    const fs::path* folder = folderOf(paths, load_type, critical, false);
-    if (folder == nullptr)
-        throw std::invalid_argument(unknownType("UpdatePositions::openJson: ", load_type));
-    const fs::path file = *folder / (curve_key + ".json");
+    const fs::path file = fileOf(paths, "UpdatePositions::openJson: ", load_type, curve_key, critical, false);
     std::ifstream in(file);
     if (!in)
         throw std::runtime_error("UpdatePositions::openJson: impossible d'ouvrir '" + file.string() +
@@ -217,10 +220,7 @@ json UpdatePositions::openJson(const std::string& load_type, const std::string& 
 
 void UpdatePositions::writeTxt(const std::string& load_type, const std::string& curve_key,
                                const std::vector<std::string>& lines, bool critical) {
-    const fs::path* folder = folderOf(paths, load_type, critical, true);
-    if (folder == nullptr)
-        throw std::invalid_argument(unknownType("UpdatePositions::writeTxt: ", load_type));
-    const fs::path file = *folder / (curve_key + ".txt");
+    const fs::path file = fileOf(paths, "UpdatePositions::writeTxt: ", load_type, curve_key, critical, true);
     std::ofstream out(file);
     if (!out)
         throw std::runtime_error("UpdatePositions::writeTxt: impossible d'ouvrir '" + file.string() +
