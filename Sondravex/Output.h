@@ -70,6 +70,9 @@ public:
     void setLoads(const std::vector<load>& point_loads, const std::vector<load>& distrib_loads);
 
     // The general and critical-section envelopes of every family; needs setLoads first.
+    // Shear rows are priced on the grid (shearRowsOnGrid), once with each of the two
+    // ordinates at the section; each record keeps the larger magnitude, the left
+    // ordinate's on ties. The critical wave reuses the general wave's Loadings.
     void computeLoadEnvelopes(bool force);
 
     // Each computes what it needs without forcing, creates the whole folder tree,
@@ -83,3 +86,13 @@ public:
 // The entry of largest magnitude with its sign; of equal magnitudes the last
 // visited in (span, section, entry) order. NaN never wins; all zero when nothing does.
 Position3D maxAbsPosition3D(const Hyperstatique::VVV& family);
+
+// Shear rows brought into line with the grid. A shear row holds one entry more
+// than the grid: two at the section's own node (load just left, then just right
+// of the section), so past the section entry e belongs to grid point e - 1.
+// Each aligned row keeps one of those two ordinates at the section's node (the
+// right one when right_of_section) and gives every other grid point its own
+// entry. Sections are the nodes of their span, so the section's grid point
+// follows from the shape of the family; a row too short for it is refused
+// (std::invalid_argument).
+Hyperstatique::VVV shearRowsOnGrid(const Hyperstatique::VVV& rows, bool right_of_section);
