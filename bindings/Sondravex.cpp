@@ -12,6 +12,7 @@
 #include "bindings/register_hyperstatique.h"
 #include "bindings/register_isostatique.h"
 #include "bindings/register_loading.h"
+#include "bindings/register_output.h"
 #include "bindings/register_records.h"
 
 namespace py = pybind11;
@@ -29,4 +30,7 @@ PYBIND11_MODULE(_Sondravex, m, py::multiple_interpreters::not_supported()) {
     sondravex::register_configuration(m);
     sondravex::register_critical_section_result(m);
     sondravex::register_loading(m);
+    sondravex::register_project_paths(m);
+    sondravex::register_load_envelope(m);
+    sondravex::register_output(m);
 }
