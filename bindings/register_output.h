@@ -50,6 +50,14 @@ struct PyOutput {
 
 inline const Hyperstatique& beamOf(const PyOutput& h) { return h.output; }
 
+// One read-only property per record field of the Output, each read as a fresh dict.
+template <class Record, std::size_t N>
+void def_dict_properties(pybind11::class_<PyOutput>& c,
+                         const std::pair<const char*, Record Output::*> (&fields)[N]) {
+    for (const auto& [name, field] : fields)
+        c.def_property_readonly(name, [field](const PyOutput& h) { return toDict(h.output.*field); });
+}
+
 inline void register_project_paths(pybind11::module_& m) {
     namespace py = pybind11;
     py::class_<ProjectPaths> c(m, "ProjectPaths", doc::project_paths);
@@ -119,8 +127,7 @@ inline void register_output(pybind11::module_& m) {
         {"rotation_max_positions", &Output::rotation_max_positions},
         {"shear_force_max_positions", &Output::shear_force_max_positions},
     };
-    for (const auto& [name, field] : extremes)
-        c.def_property_readonly(name, [field](const H& h) { return toDict(h.output.*field); });
+    def_dict_properties(c, extremes);
     c.def_property_readonly("support_moment_max_positions",
                             [](const H& h) { return toDict(h.output.support_moment_max_positions); });
     const std::pair<const char*, Output::LoadEnvelope Output::*> envelopes[] = {
@@ -133,8 +140,7 @@ inline void register_output(pybind11::module_& m) {
         {"deflection_critical_envelope", &Output::deflection_critical_envelope},
         {"rotation_critical_envelope", &Output::rotation_critical_envelope},
     };
-    for (const auto& [name, field] : envelopes)
-        c.def_property_readonly(name, [field](const H& h) { return toDict(h.output.*field); });
+    def_dict_properties(c, envelopes);
     c.def_property_readonly("paths", [](const H& h) { return toDict(h.output.paths); });
     def_beam_spans(c);
     def_beam_grid(c);
