@@ -12,6 +12,7 @@
 #include "bindings/register_hyperstatique.h"
 #include "bindings/register_isostatique.h"
 #include "bindings/register_loading.h"
+#include "bindings/register_output.h"
 #include "bindings/register_records.h"
 #include "bindings/register_update_positions.h"
 
@@ -30,5 +31,8 @@ PYBIND11_MODULE(_Sondravex, m, py::multiple_interpreters::not_supported()) {
     sondravex::register_configuration(m);
     sondravex::register_critical_section_result(m);
     sondravex::register_loading(m);
+    sondravex::register_project_paths(m);
     sondravex::register_update_positions(m);
+    sondravex::register_load_envelope(m);
+    sondravex::register_output(m);
 }

@@ -17,8 +17,8 @@ intensity : list[float]
                           len(intensity) = nombre de tronçons
 
 length : list[float]
-    • Charge ponctuelle → distances entre essieux consécutifs [m]
-                          len(length) == len(intensity)  (la dernière valeur n'est pas utilisée)
+    • Charge ponctuelle → position du 1er essieu, puis distances entre essieux consécutifs [m]
+                          len(length) == len(intensity)  (toutes les valeurs sont utilisées)
     • Charge répartie   → [PositionDepart, L_q1, L_q2, ..., L_qn] [m]
                           len(length) == len(intensity) + 1
                           PositionDepart = 0 si la charge commence au début de la travée
@@ -37,7 +37,8 @@ CHARGES PONCTUELLES — FORMAT
     xP = distance entre le début de travée et le 1er essieu
     xQ = distance entre le 1er et le 2ème essieu
     xR = distance entre le 2ème et le 3ème essieu
-    (la dernière valeur de length n'est pas utilisée par le moteur)
+    (chaque valeur de length est utilisée par le moteur : la 1re place le 1er essieu,
+     chacune des suivantes est l'espacement depuis l'essieu précédent)
 
 ━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━━
 CHARGES RÉPARTIES — FORMAT
@@ -59,7 +60,7 @@ Load(intensity=[50.0], length=[0.0], name="Essieu")
 # ── Convoi 6 essieux (tandem + tandem) ──────────────────────────────
 Load(
     intensity=[6.0, 12.0, 12.0, 6.0, 12.0, 12.0],  # kN par essieu
-    length=[2.25, 4.5, 1.5, 5.0, 4.5, 1.5],         # distances [m]
+    length=[2.25, 4.5, 1.5, 5.0, 4.5, 1.5],         # 1er essieu, puis espacements [m]
     name="Convoi BC",
 )
 

@@ -50,32 +50,45 @@ inline const Hyperstatique::VV& span_node_positions(const Hyperstatique& h) {
 
 }  // namespace hyperstatique_read
 
+inline const Hyperstatique& beamOf(const PyHyperstatique& h) { return h.hyperstatique; }
+
+// The beam readers as properties of a holder class; beamOf(holder) gives its
+// beam. Two groups, since Hyperstatique lists its flexibilities between them.
+template <class Holder>
+void def_beam_spans(pybind11::class_<Holder>& c) {
+    namespace rd = hyperstatique_read;
+    c.def_property_readonly("number_of_spans", [](const Holder& h) { return rd::number_of_spans(beamOf(h)); })
+        .def_property_readonly("steps", [](const Holder& h) { return rd::steps(beamOf(h)); })
+        .def_property_readonly("L_spans", [](const Holder& h) -> const auto& { return rd::L_spans(beamOf(h)); })
+        .def_property_readonly("E_spans", [](const Holder& h) -> const auto& { return rd::E_spans(beamOf(h)); })
+        .def_property_readonly("I_spans", [](const Holder& h) -> const auto& { return rd::I_spans(beamOf(h)); });
+}
+
+template <class Holder>
+void def_beam_grid(pybind11::class_<Holder>& c) {
+    namespace rd = hyperstatique_read;
+    c.def_property_readonly("support_moment",
+                            [](const Holder& h) -> const auto& { return rd::support_moment(beamOf(h)); })
+        .def_property_readonly("span_node_positions",
+                               [](const Holder& h) -> const auto& { return rd::span_node_positions(beamOf(h)); });
+}
+
 inline void register_hyperstatique(pybind11::module_& m) {
     namespace py = pybind11;
-    namespace rd = hyperstatique_read;
     using H = PyHyperstatique;
-    py::class_<H>(m, "Hyperstatique", doc::hyperstatique)
-        .def(py::init([](std::vector<double> E, std::vector<double> I, std::vector<double> L,
-                         double steps) {
-                 return std::make_unique<H>(std::move(E), std::move(I), std::move(L), steps);
-             }),
-             py::arg("E"), py::arg("I"), py::arg("L"), py::arg("steps"))
-        .def_property_readonly("number_of_spans",
-                               [](const H& h) { return rd::number_of_spans(h.hyperstatique); })
-        .def_property_readonly("steps", [](const H& h) { return rd::steps(h.hyperstatique); })
-        .def_property_readonly("L_spans", [](const H& h) -> const auto& { return rd::L_spans(h.hyperstatique); })
-        .def_property_readonly("E_spans", [](const H& h) -> const auto& { return rd::E_spans(h.hyperstatique); })
-        .def_property_readonly("I_spans", [](const H& h) -> const auto& { return rd::I_spans(h.hyperstatique); })
-        .def_property_readonly("a_spans", [](const H& h) -> const auto& { return h.hyperstatique.a_spans; })
+    py::class_<H> c(m, "Hyperstatique", doc::hyperstatique);
+    c.def(py::init([](std::vector<double> E, std::vector<double> I, std::vector<double> L, double steps) {
+              return std::make_unique<H>(std::move(E), std::move(I), std::move(L), steps);
+          }),
+          py::arg("E"), py::arg("I"), py::arg("L"), py::arg("steps"));
+    def_beam_spans(c);
+    c.def_property_readonly("a_spans", [](const H& h) -> const auto& { return h.hyperstatique.a_spans; })
         .def_property_readonly("b_spans", [](const H& h) -> const auto& { return h.hyperstatique.b_spans; })
         .def_property_readonly("c_spans", [](const H& h) -> const auto& { return h.hyperstatique.c_spans; })
         .def_property_readonly("phy", [](const H& h) -> const auto& { return h.hyperstatique.phy; })
-        .def_property_readonly("phy_prime", [](const H& h) -> const auto& { return h.hyperstatique.phy_prime; })
-        .def_property_readonly("support_moment",
-                               [](const H& h) -> const auto& { return rd::support_moment(h.hyperstatique); })
-        .def_property_readonly("span_node_positions",
-                               [](const H& h) -> const auto& { return rd::span_node_positions(h.hyperstatique); })
-        .def_property_readonly("total_nodes", [](const H& h) { return h.hyperstatique.total_nodes; })
+        .def_property_readonly("phy_prime", [](const H& h) -> const auto& { return h.hyperstatique.phy_prime; });
+    def_beam_grid(c);
+    c.def_property_readonly("total_nodes", [](const H& h) { return h.hyperstatique.total_nodes; })
         .def("bending_moments", [](const H& h) { return h.hyperstatique.BendingMoments(); })
         .def("rotation", [](const H& h) { return h.hyperstatique.Rotation(); })
         .def("shear_force",

@@ -4,15 +4,21 @@
 // Keys are inserted in the record's field order; nested maps keep the native
 // map's byte-wise key order. Every value is converted afresh.
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 
+#include "Sondravex/Output.h"
 #include "Sondravex/Records.h"
+#include "Sondravex/io/ProjectPaths.h"
 
 namespace sondravex {
 
@@ -71,6 +77,49 @@ inline pybind11::dict toDict(const load_delivery& r) {
     d["section"] = py::cast(r.section);
     d["maximum_value"] = py::cast(r.maximum_value);
     d["position"] = py::cast(r.position);
+    return d;
+}
+
+inline pybind11::dict toDict(const Output::LoadEnvelope& e) {
+    pybind11::dict d;
+    d["point_load"] = toDict(e.point_load);
+    d["rectangular_load"] = toDict(e.rectangular_load);
+    d["combined_load"] = toDict(e.combined_load);
+    return d;
+}
+
+// The 22 folders of the export tree in field order: the order of the Python
+// properties and of the dict keys alike.
+inline constexpr std::array<std::pair<const char*, std::filesystem::path ProjectPaths::*>, 22>
+    kProjectPathFields = {{
+        {"root", &ProjectPaths::root},
+        {"input", &ProjectPaths::input},
+        {"influence_lines", &ProjectPaths::influence_lines},
+        {"critical_values", &ProjectPaths::critical_values},
+        {"load_envelopes", &ProjectPaths::load_envelopes},
+        {"load_positioning", &ProjectPaths::load_positioning},
+        {"env_global", &ProjectPaths::env_global},
+        {"env_global_point", &ProjectPaths::env_global_point},
+        {"env_global_dist", &ProjectPaths::env_global_dist},
+        {"env_global_combined", &ProjectPaths::env_global_combined},
+        {"env_critical", &ProjectPaths::env_critical},
+        {"env_critical_point", &ProjectPaths::env_critical_point},
+        {"env_critical_dist", &ProjectPaths::env_critical_dist},
+        {"env_critical_combined", &ProjectPaths::env_critical_combined},
+        {"pos_global", &ProjectPaths::pos_global},
+        {"pos_global_point", &ProjectPaths::pos_global_point},
+        {"pos_global_dist", &ProjectPaths::pos_global_dist},
+        {"pos_global_combined", &ProjectPaths::pos_global_combined},
+        {"pos_critical", &ProjectPaths::pos_critical},
+        {"pos_critical_point", &ProjectPaths::pos_critical_point},
+        {"pos_critical_dist", &ProjectPaths::pos_critical_dist},
+        {"pos_critical_combined", &ProjectPaths::pos_critical_combined},
+    }};
+
+inline pybind11::dict toDict(const ProjectPaths& p) {
+    pybind11::dict d;
+    for (const auto& [name, member] : kProjectPathFields)
+        d[name] = pybind11::cast(p.*member);
     return d;
 }
 

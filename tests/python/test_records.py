@@ -300,14 +300,15 @@ def test_class_docstrings():
         "len(intensity) = nombre de tronçons",
         "length : list[float]",
         "distances entre essieux consécutifs [m]",
-        "len(length) == len(intensity)  (la dernière valeur n'est pas utilisée)",
+        "len(length) == len(intensity)  (toutes les valeurs sont utilisées)",
         "[PositionDepart, L_q1, L_q2, ..., L_qn] [m]",
         "len(length) == len(intensity) + 1",
         "PositionDepart = 0 si la charge commence au début de la travée",
         'name : str  (optionnel, défaut = "")',
         "Étiquette libre, utilisée dans les exports JSON.",
         "xP = distance entre le début de travée et le 1er essieu",
-        "(la dernière valeur de length n'est pas utilisée par le moteur)",
+        "(chaque valeur de length est utilisée par le moteur : la 1re place le 1er essieu,",
+        "chacune des suivantes est l'espacement depuis l'essieu précédent)",
         "depart   = position du début de la charge depuis l'appui gauche [m]",
         "(= 0 si la charge commence dès le début de la travée)",
         "L_qi     = longueur du i-ème tronçon de charge [m]",
@@ -317,6 +318,8 @@ def test_class_docstrings():
         "Charge plurielle : 45 kN/m sur 3 m, puis 10 sur 5 m, puis 25 sur 2 m",
     ]:
         assert text in doc, text
+    # The engine reads every value of a point load's length: no text may say otherwise.
+    assert "dernière valeur" not in doc
 
 
 def test_docstring_examples_build_the_loads_they_describe():
