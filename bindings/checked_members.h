@@ -4,6 +4,7 @@
 // against the machine's memory before they are built.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +14,12 @@
 namespace sondravex {
 
 // Setter of a numeric field (a double or a list of them) of the class C that
-// refuses a value holding a NaN or an infinity; `who` names the property in the
-// message and `what` the value.
+// refuses a value holding a NaN or an infinity. `who` ("Class::field") names the
+// property in the message, and its last part the value.
 template <class C, class F, class B>
-auto finite_setter(F B::*field, const char* who, const char* what) {
+auto finite_setter(F B::*field, const char* who) {
+    const char* colon = std::strrchr(who, ':');
+    const char* what = colon != nullptr ? colon + 1 : who;
     return [field, who, what](C& c, F value) {
         require_finite(who, what, value);
         c.*field = std::move(value);

@@ -85,15 +85,24 @@ inline void register_hyperstatique(pybind11::module_& m) {
         .def_property_readonly("span_node_positions",
                                [](const H& h) -> const auto& { return rd::span_node_positions(h.hyperstatique); })
         .def_property_readonly("total_nodes", [](const H& h) { return h.hyperstatique.total_nodes; })
-        .def("bending_moments", [](const H& h) { require_family_memory(h, "Hyperstatique::BendingMoments"); return h.hyperstatique.BendingMoments(); })
-        .def("rotation", [](const H& h) { require_family_memory(h, "Hyperstatique::Rotation"); return h.hyperstatique.Rotation(); })
+        .def("bending_moments", [](const H& h) {
+            require_family_memory(h, "Hyperstatique::BendingMoments");
+            return h.hyperstatique.BendingMoments();
+        })
+        .def("rotation", [](const H& h) {
+            require_family_memory(h, "Hyperstatique::Rotation");
+            return h.hyperstatique.Rotation();
+        })
         .def("shear_force",
              [](const H& h, bool get_all_abscissa) {
                  require_family_memory(h, "Hyperstatique::ShearForce");
                  return h.hyperstatique.ShearForce(get_all_abscissa);
              },
              py::arg("get_all_abscissa") = false)
-        .def("deflection", [](const H& h) { require_family_memory(h, "Hyperstatique::Deflection"); return h.hyperstatique.Deflection(); })
+        .def("deflection", [](const H& h) {
+            require_family_memory(h, "Hyperstatique::Deflection");
+            return h.hyperstatique.Deflection();
+        })
         .def("points_x_coordinates",
              [](const H& h, const Hyperstatique::VV& positions) {
                  return h.hyperstatique.PointsXCoordinates(positions);

@@ -32,14 +32,29 @@ inline void register_isostatique(pybind11::module_& m) {
         .def_readonly("omega_second", &Isostatique::omega_second)
         .def_readonly("omega_prime", &Isostatique::omega_prime)
         .def("eq_shear_force", &Isostatique::EqShearForce, py::arg("x"), py::arg("return_abscissa"))
-        .def("shear_force", [](const Isostatique& s) { require_matrix_memory(s, "Isostatique::ShearForce"); return s.ShearForce(); })
-        .def("shear_force_abscissa", [](const Isostatique& s) { require_matrix_memory(s, "Isostatique::ShearForceAbscissa"); return s.ShearForceAbscissa(); })
+        .def("shear_force", [](const Isostatique& s) {
+            require_matrix_memory(s, "Isostatique::ShearForce");
+            return s.ShearForce();
+        })
+        .def("shear_force_abscissa", [](const Isostatique& s) {
+            require_matrix_memory(s, "Isostatique::ShearForceAbscissa");
+            return s.ShearForceAbscissa();
+        })
         .def("eq_bending_moment", &Isostatique::EqBendingMoment, py::arg("x"))
-        .def("bending_moment", [](const Isostatique& s) { require_matrix_memory(s, "Isostatique::BendingMoment"); return s.BendingMoment(); })
+        .def("bending_moment", [](const Isostatique& s) {
+            require_matrix_memory(s, "Isostatique::BendingMoment");
+            return s.BendingMoment();
+        })
         .def("eq_deflection", &Isostatique::EqDeflection, py::arg("x"))
-        .def("deflection", [](const Isostatique& s) { require_matrix_memory(s, "Isostatique::Deflection"); return s.Deflection(); })
+        .def("deflection", [](const Isostatique& s) {
+            require_matrix_memory(s, "Isostatique::Deflection");
+            return s.Deflection();
+        })
         .def("eq_rotation", &Isostatique::EqRotation, py::arg("x"))
-        .def("rotation", [](const Isostatique& s) { require_matrix_memory(s, "Isostatique::Rotation"); return s.Rotation(); });
+        .def("rotation", [](const Isostatique& s) {
+            require_matrix_memory(s, "Isostatique::Rotation");
+            return s.Rotation();
+        });
     refuse_unconstructed<Isostatique>();
 }
 

@@ -38,10 +38,14 @@ inline void register_configuration(pybind11::module_& m) {
     namespace py = pybind11;
     py::class_<Configuration>(m, "Configuration", doc::configuration)
         .def(py::init<>())
-        .def_property("spans", [](const Configuration& c) { return c.spans; }, finite_setter<Configuration>(&Configuration::spans, "Configuration::spans", "spans"))
-        .def_property("steps", [](const Configuration& c) { return c.steps; }, finite_setter<Configuration>(&Configuration::steps, "Configuration::steps", "steps"))
-        .def_property("inertie", [](const Configuration& c) { return c.inertie; }, finite_setter<Configuration>(&Configuration::inertie, "Configuration::inertie", "inertie"))
-        .def_property("young_module", [](const Configuration& c) { return c.young_module; }, finite_setter<Configuration>(&Configuration::young_module, "Configuration::young_module", "young_module"))
+        .def_property("spans", [](const Configuration& c) { return c.spans; },
+                      finite_setter<Configuration>(&Configuration::spans, "Configuration::spans"))
+        .def_property("steps", [](const Configuration& c) { return c.steps; },
+                      finite_setter<Configuration>(&Configuration::steps, "Configuration::steps"))
+        .def_property("inertie", [](const Configuration& c) { return c.inertie; },
+                      finite_setter<Configuration>(&Configuration::inertie, "Configuration::inertie"))
+        .def_property("young_module", [](const Configuration& c) { return c.young_module; },
+                      finite_setter<Configuration>(&Configuration::young_module, "Configuration::young_module"))
         .def_property(
             "point_loads", [](const Configuration& c) { return loadsToList(c.point_loads); },
             [](Configuration& c, std::vector<load> loads) { c.point_loads = std::move(loads); },
@@ -100,7 +104,7 @@ inline void register_loading(pybind11::module_& m) {
         .def_property_readonly("combined_load", [](const Loading& l) { return toDict(l.combined_load); })
         .def_property(
             "spans", [](const Loading& l) { return l.spans; },
-            finite_setter<Loading>(&Loading::spans, "Loading::spans", "spans"))
+            finite_setter<Loading>(&Loading::spans, "Loading::spans"))
         // Rewriting a load list recomputes nothing: the three envelopes keep
         // their construction-time values, the per-section methods see the new list.
         .def_property(

@@ -28,9 +28,9 @@ inline void register_load(pybind11::module_& m) {
              }),
              py::arg("intensity"), py::arg("length"), py::arg("name") = std::string())
         .def_property("intensity", [](const load& l) { return l.intensity; },
-                      finite_setter<load>(&load::intensity, "Load::intensity", "intensity"))
+                      finite_setter<load>(&load::intensity, "Load::intensity"))
         .def_property("length", [](const load& l) { return l.length; },
-                      finite_setter<load>(&load::length, "Load::length", "length"))
+                      finite_setter<load>(&load::length, "Load::length"))
         .def_readwrite("name", &load::name)
         .def("to_dict", [](const load& l) { return toDict(l); }, doc::load_to_dict)
         .def("__repr__", [](const load& l) {
