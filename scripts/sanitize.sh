@@ -4,21 +4,17 @@
 # Any report fails the run: undefined behaviour stops at once, a leak fails the C++ tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh"
 build="${SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 py="$root/.venv/bin/python"
-export PATH="$root/.venv/bin:$PATH"
 
+# CMake takes CXXFLAGS and LDFLAGS (for programs, libraries and the module) only
+# when it configures a new build folder, so a folder configured otherwise starts again.
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" \
-    -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-    -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
-    -DPython_EXECUTABLE="$py" \
-    -Dpybind11_DIR="$("$py" -m pybind11 --cmakedir)" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q -- "-fsanitize=address,undefined -fno-sanitize-recover" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
+CXXFLAGS="$flags" LDFLAGS="$flags" BUILD_DIR="$build" "$root/scripts/build.sh"
+export PATH="$root/.venv/bin:$PATH"
 
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
