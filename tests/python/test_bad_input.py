@@ -15,6 +15,7 @@ import tomllib
 import pytest
 
 import _Sondravex as sv
+from conftest import bits
 from _Sondravex import Configuration, Hyperstatique, Isostatique, Load, Loading
 
 NAN, INF = float("nan"), float("inf")
@@ -113,8 +114,8 @@ def test_refusals_name_the_argument(span_family, call, error, message):
 
 def test_valid_degenerate_input_is_still_accepted(span_family):
     """A zero-length span is a built-in support; a span of length 0 keeps its single node."""
-    assert Hyperstatique([1.0] * 3, [1.0] * 3, [10.0, 0.0, 10.0], 5.0).phy == [0.0, 0.5]
-    assert Hyperstatique([1.0] * 2, [1.0] * 2, [0.0, 10.0], 5.0).phy == [0.5]
+    assert bits(Hyperstatique([1.0] * 3, [1.0] * 3, [10.0, 0.0, 10.0], 5.0).phy) == bits([0.0, 0.5])
+    assert bits(Hyperstatique([1.0] * 2, [1.0] * 2, [0.0, 10.0], 5.0).phy) == bits([0.5])
     assert Isostatique(1.0, 1.0, 0.0, 1.0).node_positions == [0.0]
     assert Loading(**span_family).point_load["maximum_value"] == 0.0
 
