@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "Sondravex/InputChecks.h"
 #include "Sondravex/Isostatique.h"
 #include "Sondravex/RemoveIndices.h"
 
@@ -18,12 +19,13 @@ using VVV = Hyperstatique::VVV;
 // The constructor reads E[i] and I[i] for every span: a shorter list would be
 // read past its end. Refused before anything is built or erased.
 std::vector<double>* checked_spans(const std::vector<double>& E, const std::vector<double>& I,
-                                   std::vector<double>& L) {
+                                   std::vector<double>& L, double steps) {
     if (E.size() < L.size() || I.size() < L.size())
         throw std::invalid_argument(
             "Hyperstatique::Hyperstatique: E et I doivent contenir au moins une valeur par travée "
             "de L (reçu " + std::to_string(E.size()) + " valeur(s) de E, " +
             std::to_string(I.size()) + " de I pour " + std::to_string(L.size()) + " travée(s)).");
+    check_beam_data("Hyperstatique::Hyperstatique", E, I, L, steps);
     return &L;
 }
 
@@ -126,7 +128,7 @@ VVV family_in_tasks(const Hyperstatique& beam, const VVV& iso, Term term) {
 
 Hyperstatique::Hyperstatique(std::vector<double>& E, std::vector<double>& I,
                              std::vector<double>& L, const double& steps_)
-    : L_spans(checked_spans(E, I, L)),
+    : L_spans(checked_spans(E, I, L, steps_)),
       total_nodes(0),
       number_of_spans(L.size()),
       steps(steps_),

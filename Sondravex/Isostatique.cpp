@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "Sondravex/InputChecks.h"
+
 namespace {
 
 // The node count trunc(L/steps) + 2 is taken as an unsigned 64-bit number, so
@@ -33,6 +35,7 @@ std::vector<std::vector<double>> rows_at_nodes(const std::vector<double>& nodes,
 
 Isostatique::Isostatique(double E_, double I_, double L_, double steps_)
     : E(E_), I(I_), L(L_), steps(steps_) {
+    check_span_data("Isostatique::Isostatique", E, I, L, steps);
     node_positions.reserve(reservation_count(L, steps, node_positions.max_size()));
     // A negative spacing would walk away from L for ever while the grid grows.
     if (L > 0 && steps < 0)

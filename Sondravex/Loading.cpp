@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Sondravex/GridSnap.h"
+#include "Sondravex/InputChecks.h"
 #include "Sondravex/RemoveIndices.h"
 #include "Sondravex/Search.h"
 
@@ -584,6 +585,7 @@ Loading::Loading(std::vector<std::vector<std::vector<double>>> curves_, std::vec
     : span_node_positions(std::move(span_node_positions_)),
       curves(std::move(curves_)),
       position(std::move(position_)) {
+    check_loading_inputs("Loading::Loading", curves, position, span_node_positions, spans_, point_loads_, distrib_loads_);
     spans = spans_;
     point_loads = point_loads_;
     distrib_loads = distrib_loads_;
@@ -645,12 +647,14 @@ Loading::Loading(std::vector<std::vector<std::vector<double>>> curves_, std::vec
 std::size_t Loading::nearestIndex(double x) const { return scan_nearest_index(position, x); }
 
 double Loading::onePointLoad(double intensity, std::size_t span, std::size_t section, std::size_t alpha) const {
+    require_finite("Loading::onePointLoad", "intensity", intensity);
     const Row& row = row_at(*this, span, section, "onePointLoad");
     return axle_value(intensity, row, alpha, span, section, true);
 }
 
 double Loading::oneRectangularLoad(double intensity, std::size_t span, std::size_t section, std::size_t begin,
                                    std::size_t end) const {
+    require_finite("Loading::oneRectangularLoad", "intensity", intensity);
     const char* who = "oneRectangularLoad";
     const Row& row = row_at(*this, span, section, who);
     if (begin > end)
@@ -672,6 +676,7 @@ double Loading::oneRectangularLoad(double intensity, std::size_t span, std::size
 
 Position1D Loading::pluralPointLoad(const std::vector<double>& intensity, const std::vector<double>& length,
                                     std::size_t span, std::size_t section) const {
+    check_load_numbers("Loading::pluralPointLoad", intensity, length);
     const char* who = "pluralPointLoad";
     const Row& row = row_at(*this, span, section, who);
     check_lengths(intensity, length, false, who, "");
@@ -684,6 +689,7 @@ Position1D Loading::pluralPointLoad(const std::vector<double>& intensity, const 
 Position1D Loading::pluralRectangularLoad(const std::vector<double>& intensity,
                                           const std::vector<double>& length, std::size_t span,
                                           std::size_t section) const {
+    check_load_numbers("Loading::pluralRectangularLoad", intensity, length);
     const char* who = "pluralRectangularLoad";
     const Row& row = row_at(*this, span, section, who);
     check_lengths(intensity, length, true, who, "");

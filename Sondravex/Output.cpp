@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Sondravex/InputChecks.h"
 #include "Sondravex/Loading.h"
 
 // Waves. Every task is started with std::launch::async before the first join,
@@ -75,6 +76,18 @@ FamilyRun runOn(const Output& out, const VVV& family) {
     return run;
 }
 
+// Besides its beam, an Output keeps four families and the shear abscissae, and
+// its envelope waves copy up to five more into their Loadings (two for the shear
+// force). Weighed before the beam is built, so that a grid too fine for the
+// machine is refused before anything large is allocated.
+constexpr double kFamiliesHeld = 10.0;
+
+std::vector<double>& withRoomForResults(std::vector<double>& E, const std::vector<double>& L, double steps) {
+    require_memory("Output::Output", beam_bytes(L, steps) + kFamiliesHeld * family_bytes(L, steps),
+                   "la poutre, ses familles de lignes d'influence et les copies des calculs d'enveloppes");
+    return E;
+}
+
 FamilyRun runOnShear(const Output& out) {
     auto right = std::async(std::launch::async,
                             [&out] { return makeLoading(out, shearRowsOnGrid(out.SF, true)); });
@@ -89,7 +102,7 @@ FamilyRun runOnShear(const Output& out) {
 
 Output::Output(std::vector<double>& E, std::vector<double>& I, std::vector<double>& L, const double& steps,
                std::filesystem::path root)
-    : Hyperstatique(E, I, L, steps), paths(std::move(root)) {}
+    : Hyperstatique(withRoomForResults(E, L, steps), I, L, steps), paths(std::move(root)) {}
 
 void Output::compute(bool force) {
     if (is_computed && !force)

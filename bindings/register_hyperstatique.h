@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Sondravex/Hyperstatique.h"
+#include "bindings/checked_members.h"
+#include "bindings/constructed_only.h"
 #include "bindings/docstrings.h"
 
 namespace sondravex {
@@ -73,6 +75,13 @@ void def_beam_grid(pybind11::class_<Holder>& c) {
                                [](const Holder& h) -> const auto& { return rd::span_node_positions(beamOf(h)); });
 }
 
+// A curve family has a row of up to total_nodes + 1 values for each section,
+// and every grid point is a section.
+inline void require_family_memory(const PyHyperstatique& h, const char* who) {
+    const double T = static_cast<double>(h.hyperstatique.total_nodes);
+    require_result_memory(who, T, T + 1.0);
+}
+
 inline void register_hyperstatique(pybind11::module_& m) {
     namespace py = pybind11;
     using H = PyHyperstatique;
@@ -89,14 +98,24 @@ inline void register_hyperstatique(pybind11::module_& m) {
         .def_property_readonly("phy_prime", [](const H& h) -> const auto& { return h.hyperstatique.phy_prime; });
     def_beam_grid(c);
     c.def_property_readonly("total_nodes", [](const H& h) { return h.hyperstatique.total_nodes; })
-        .def("bending_moments", [](const H& h) { return h.hyperstatique.BendingMoments(); })
-        .def("rotation", [](const H& h) { return h.hyperstatique.Rotation(); })
+        .def("bending_moments", [](const H& h) {
+            require_family_memory(h, "Hyperstatique::BendingMoments");
+            return h.hyperstatique.BendingMoments();
+        })
+        .def("rotation", [](const H& h) {
+            require_family_memory(h, "Hyperstatique::Rotation");
+            return h.hyperstatique.Rotation();
+        })
         .def("shear_force",
              [](const H& h, bool get_all_abscissa) {
+                 require_family_memory(h, "Hyperstatique::ShearForce");
                  return h.hyperstatique.ShearForce(get_all_abscissa);
              },
              py::arg("get_all_abscissa") = false)
-        .def("deflection", [](const H& h) { return h.hyperstatique.Deflection(); })
+        .def("deflection", [](const H& h) {
+            require_family_memory(h, "Hyperstatique::Deflection");
+            return h.hyperstatique.Deflection();
+        })
         .def("points_x_coordinates",
              [](const H& h, const Hyperstatique::VV& positions) {
                  return h.hyperstatique.PointsXCoordinates(positions);
@@ -106,6 +125,7 @@ inline void register_hyperstatique(pybind11::module_& m) {
             return "<Hyperstatique number_of_spans=" +
                    std::to_string(h.hyperstatique.number_of_spans) + ">";
         });
+    refuse_unconstructed<H>();
 }
 
 }  // namespace sondravex

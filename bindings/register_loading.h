@@ -19,6 +19,8 @@
 #include "Sondravex/Configuration.h"
 #include "Sondravex/Loading.h"
 #include "Sondravex/Records.h"
+#include "bindings/checked_members.h"
+#include "bindings/constructed_only.h"
 #include "bindings/docstrings_loading.h"
 #include "bindings/to_dict.h"
 
@@ -36,10 +38,14 @@ inline void register_configuration(pybind11::module_& m) {
     namespace py = pybind11;
     py::class_<Configuration>(m, "Configuration", doc::configuration)
         .def(py::init<>())
-        .def_readwrite("spans", &Configuration::spans)
-        .def_readwrite("steps", &Configuration::steps)
-        .def_readwrite("inertie", &Configuration::inertie)
-        .def_readwrite("young_module", &Configuration::young_module)
+        .def_property("spans", [](const Configuration& c) { return c.spans; },
+                      finite_setter<Configuration>(&Configuration::spans, "Configuration::spans"))
+        .def_property("steps", [](const Configuration& c) { return c.steps; },
+                      finite_setter<Configuration>(&Configuration::steps, "Configuration::steps"))
+        .def_property("inertie", [](const Configuration& c) { return c.inertie; },
+                      finite_setter<Configuration>(&Configuration::inertie, "Configuration::inertie"))
+        .def_property("young_module", [](const Configuration& c) { return c.young_module; },
+                      finite_setter<Configuration>(&Configuration::young_module, "Configuration::young_module"))
         .def_property(
             "point_loads", [](const Configuration& c) { return loadsToList(c.point_loads); },
             [](Configuration& c, std::vector<load> loads) { c.point_loads = std::move(loads); },
@@ -63,6 +69,7 @@ inline void register_configuration(pybind11::module_& m) {
                 return d;
             },
             doc::configuration_to_dict);
+    refuse_unconstructed<Configuration>();
 }
 
 // Registered for inspection only: no constructor, and no member returns one.
@@ -74,6 +81,7 @@ inline void register_critical_section_result(pybind11::module_& m) {
         .def_property_readonly("rect", [](const Result& r) { return toDict(r.rect); })
         .def_property_readonly("combined", [](const Result& r) { return toDict(r.combined); })
         .def("to_dict", [](const Result& r) { return toDict(r); }, doc::critical_section_result_to_dict);
+    refuse_unconstructed<Result>();
 }
 
 inline void register_loading(pybind11::module_& m) {
@@ -96,7 +104,7 @@ inline void register_loading(pybind11::module_& m) {
         .def_property_readonly("combined_load", [](const Loading& l) { return toDict(l.combined_load); })
         .def_property(
             "spans", [](const Loading& l) { return l.spans; },
-            [](Loading& l, std::vector<double> spans) { l.spans = std::move(spans); })
+            finite_setter<Loading>(&Loading::spans, "Loading::spans"))
         // Rewriting a load list recomputes nothing: the three envelopes keep
         // their construction-time values, the per-section methods see the new list.
         .def_property(
@@ -133,6 +141,7 @@ inline void register_loading(pybind11::module_& m) {
             "compute_critical_section",
             [](const Loading& l, std::size_t span) { return toDict(l.computeCriticalSection(span)); },
             py::arg("span"), doc::loading_compute_critical_section);
+    refuse_unconstructed<Loading>();
 }
 
 }  // namespace sondravex

@@ -21,6 +21,7 @@
 #include "Sondravex/Output.h"
 #include "Sondravex/Records.h"
 #include "Sondravex/io/ProjectPaths.h"
+#include "bindings/constructed_only.h"
 #include "bindings/docstrings_output.h"
 #include "bindings/register_hyperstatique.h"
 #include "bindings/to_dict.h"
@@ -69,6 +70,7 @@ inline void register_project_paths(pybind11::module_& m) {
     }
     c.def("create_all", &ProjectPaths::createAll, doc::project_paths_create_all)
         .def("to_dict", [](const ProjectPaths& p) { return toDict(p); }, doc::project_paths_to_dict);
+    refuse_unconstructed<ProjectPaths>();
 }
 
 // Registered for inspection only: no constructor, and no member returns one.
@@ -85,6 +87,7 @@ inline void register_load_envelope(pybind11::module_& m) {
                    " rectangular_load.maximum_value=" + reprNumber(e.rectangular_load.maximum_value) +
                    " combined_load.maximum_value=" + reprNumber(e.combined_load.maximum_value) + ">";
         });
+    refuse_unconstructed<Envelope>();
 }
 
 inline void register_output(pybind11::module_& m) {
@@ -148,6 +151,7 @@ inline void register_output(pybind11::module_& m) {
         return "<Output number_of_spans=" + reprNumber(h.output.number_of_spans) +
                " computed=" + (h.output.is_computed ? "True" : "False") + ">";
     });
+    refuse_unconstructed<H>();
 }
 
 }  // namespace sondravex

@@ -11,6 +11,8 @@
 #include <pybind11/stl.h>
 
 #include "Sondravex/Records.h"
+#include "bindings/checked_members.h"
+#include "bindings/constructed_only.h"
 #include "bindings/docstrings_loading.h"
 #include "bindings/to_dict.h"
 
@@ -20,16 +22,21 @@ inline void register_load(pybind11::module_& m) {
     namespace py = pybind11;
     py::class_<load>(m, "Load", doc::load)
         .def(py::init([](std::vector<double> intensity, std::vector<double> length, std::string name) {
-                 return load{std::move(intensity), std::move(length), std::move(name)};
+                 load l{std::move(intensity), std::move(length), std::move(name)};
+                 require_finite("Load::Load", std::string(), l);
+                 return l;
              }),
              py::arg("intensity"), py::arg("length"), py::arg("name") = std::string())
-        .def_readwrite("intensity", &load::intensity)
-        .def_readwrite("length", &load::length)
+        .def_property("intensity", [](const load& l) { return l.intensity; },
+                      finite_setter<load>(&load::intensity, "Load::intensity"))
+        .def_property("length", [](const load& l) { return l.length; },
+                      finite_setter<load>(&load::length, "Load::length"))
         .def_readwrite("name", &load::name)
         .def("to_dict", [](const load& l) { return toDict(l); }, doc::load_to_dict)
         .def("__repr__", [](const load& l) {
             return "<Load name=" + l.name + " n_points=" + reprNumber(l.intensity.size()) + ">";
         });
+    refuse_unconstructed<load>();
 }
 
 inline void register_position1d(pybind11::module_& m) {
@@ -43,6 +50,7 @@ inline void register_position1d(pybind11::module_& m) {
             return "<Position1D max_position=" + reprNumber(p.max_position) + " value=" + reprNumber(p.value) +
                    ">";
         });
+    refuse_unconstructed<Position1D>();
 }
 
 inline void register_position2d(pybind11::module_& m) {
@@ -57,6 +65,7 @@ inline void register_position2d(pybind11::module_& m) {
             return "<Position2D i=" + reprNumber(p.i) + " j=" + reprNumber(p.j) + " val=" + reprNumber(p.val) +
                    ">";
         });
+    refuse_unconstructed<Position2D>();
 }
 
 inline void register_position3d(pybind11::module_& m) {
@@ -72,6 +81,7 @@ inline void register_position3d(pybind11::module_& m) {
             return "<Position3D i=" + reprNumber(p.i) + " j=" + reprNumber(p.j) + " k=" + reprNumber(p.k) +
                    " val=" + reprNumber(p.val) + ">";
         });
+    refuse_unconstructed<Position3D>();
 }
 
 // No __repr__ of its own: the interpreter's default one is kept.
@@ -85,6 +95,7 @@ inline void register_combine_load_position(pybind11::module_& m) {
         .def_readwrite("addition", &CombineLoadPosition::addition)
         .def("to_dict", [](const CombineLoadPosition& c) { return toDict(c); },
              doc::combine_load_position_to_dict);
+    refuse_unconstructed<CombineLoadPosition>();
 }
 
 inline void register_load_delivery(pybind11::module_& m) {
@@ -102,6 +113,7 @@ inline void register_load_delivery(pybind11::module_& m) {
                    " maximum_value=" + reprNumber(r.maximum_value) + " position=" + reprNumber(r.position) +
                    " n_loads=" + reprNumber(r.load.size()) + ">";
         });
+    refuse_unconstructed<load_delivery>();
 }
 
 }  // namespace sondravex

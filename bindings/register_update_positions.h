@@ -12,6 +12,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include "Sondravex/io/UpdatePositions.h"
+#include "bindings/constructed_only.h"
 #include "bindings/docstrings_positioning.h"
 
 namespace sondravex {
@@ -27,6 +28,7 @@ inline void register_update_positions(pybind11::module_& m) {
         .def_property_readonly("results", [](const UpdatePositions& u) { return py::cast(u.getResults()); })
         .def("write_all", &UpdatePositions::writeAll, doc::update_positions_write_all)
         .def("run", &UpdatePositions::run, doc::update_positions_run);
+    refuse_unconstructed<UpdatePositions>();
 }
 
 }  // namespace sondravex

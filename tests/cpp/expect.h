@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace expect {
@@ -36,6 +37,17 @@ std::string message_of(F&& f) {
 
 inline bool starts_with(const std::string& s, const std::string& prefix) {
     return s.rfind(prefix, 0) == 0;
+}
+
+// Whether f throws a standard exception whose message begins with prefix; on
+// failure the message received is shown. Use as EXPECT_TRUE(throws_with_prefix(...)).
+template <class F>
+::testing::AssertionResult throws_with_prefix(F&& f, const std::string& prefix) {
+    const std::string message = message_of(std::forward<F>(f));
+    if (starts_with(message, prefix))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected a message starting with\n  " << prefix << "\ngot\n  "
+                                         << message;
 }
 
 }  // namespace expect

@@ -150,17 +150,15 @@ TEST(Hyperstatique, built_in_interior_support_stops_the_moments) {
         expect_all_zero(Vec(row.begin(), row.begin() + 3));
 }
 
-TEST(Hyperstatique, two_adjacent_zero_length_spans_give_nan) {
-    for (const Vec& L : {Vec{10, 0, 0}, Vec{10, 0, 0, 10}}) {
-        Beam b(ones(L.size()), ones(L.size()), L, 5);
+TEST(Hyperstatique, two_adjacent_zero_length_spans_are_refused) {
+    // They would give 0/0 in the focal-ratio sweeps and NaN support moments.
+    for (Vec L : {Vec{10, 0, 0}, Vec{10, 0, 0, 10}}) {
+        Vec E = ones(L.size()), I = ones(L.size());
         SCOPED_TRACE(L.size());
-        bool some_ratio_nan = false;
-        for (double v : b.h.phy_prime)
-            some_ratio_nan = some_ratio_nan || std::isnan(v);
-        EXPECT_TRUE(some_ratio_nan);
-        for (const Vec& row : b.h.support_moment)
-            for (double v : row)
-                EXPECT_TRUE(std::isnan(v));
+        EXPECT_TRUE(expect::throws_with_prefix([&] { Hyperstatique h(E, I, L, 5); },
+                                               "Hyperstatique::Hyperstatique: L[1] et L[2] valent 0.0"));
+        EXPECT_EQ(L[1], 0.0);  // refused before any list is changed
+        EXPECT_EQ(L.size(), E.size());
     }
 }
 

@@ -150,9 +150,9 @@ TEST(Isostatique, negative_steps_on_a_positive_span_is_refused) {
     }
 }
 
-TEST(Isostatique, degenerate_stiffness_gives_non_finite_values) {
-    const Isostatique zero_ei(0, 1, 10, 5);
-    EXPECT_TRUE(std::isinf(zero_ei.a));
+TEST(Isostatique, zero_stiffness_is_refused_a_zero_length_gives_non_finite_rotations) {
+    // E.I = 0 would make every flexibility infinite: refused, naming E.
+    EXPECT_TRUE(expect::throws_with_prefix([] { Isostatique(0, 1, 10, 5); }, "Isostatique::Isostatique: E vaut 0 ;"));
     const Isostatique zero_length(1, 1, 0, 1);
     EXPECT_EQ(zero_length.a, 0.0);
     EXPECT_EQ(zero_length.b, 0.0);

@@ -581,7 +581,8 @@ TEST(Loading, a_beam_without_spans_sections_or_grid_ends_in_the_search_failure) 
     EXPECT_EQ(message_of([] { Loading({{}}, {0.0, 1.0}, {{}}, {1.0}, {}, {}); }).rfind(kIndiceOf, 0), 0u);
     EXPECT_EQ(message_of([] { Loading({{{}}}, {}, {{0.0}}, {1.0}, {{{1.0}, {0.0}, "P"}}, {}); }).rfind(kIndiceOf, 0),
               0u);
-    // A NaN ordinate in first place makes the extreme NaN: the same failure.
+    // A NaN ordinate, which in first place would make the extreme NaN, is refused before the search.
     const Family nan_row = one_row({0.0, 1.0}, {kNaN, 1.0});
-    EXPECT_EQ(message_of([&] { make(nan_row, {{{1.0}, {0.0}, "P"}}, {}); }).rfind(kIndiceOf, 0), 0u);
+    EXPECT_TRUE(expect::throws_with_prefix([&] { make(nan_row, {{{1.0}, {0.0}, "P"}}, {}); },
+                                           "Loading::Loading: curves[0][0][0] vaut nan ;"));
 }
