@@ -1,0 +1,110 @@
+#include "Sondravex/io/JsonWriters.h"
+
+#include <cerrno>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string dumpText(const json& value) {
+    return value.dump(4, ' ', false, json::error_handler_t::strict);
+}
+
+[[noreturn]] void fileFailure(const char* what, const fs::path& target, int error) {
+    std::string message = std::string("writeJson: ") + what + " \"" + target.string() + "\"";
+    if (error != 0)
+        message += " (" + std::generic_category().message(error) + ")";
+    throw std::runtime_error(message);
+}
+
+// The text is complete before the file is opened: nothing can fail half-way
+// through serialising, so a file is either rewritten whole or reported.
+void writeText(const std::string& text, const fs::path& folder, const std::string& file) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        throw fs::filesystem_error("create_directories", folder, ec);
+
+    const fs::path target = folder / file;
+    errno = 0;
+    std::ofstream out(target);
+    if (!out.is_open())
+        fileFailure("impossible d'ouvrir en écriture le fichier", target, errno);
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();  // flushes: a full disk may only show here
+    if (out.fail())
+        fileFailure("échec de l'écriture du fichier", target, errno);
+}
+
+}  // namespace
+
+template <class T>
+void writeJson(const T& data, fs::path folder, std::string file) {
+    std::string text;
+    if constexpr (std::is_same_v<T, json>)
+        text = dumpText(data);
+    else
+        text = dumpText(json(data));  // the tree is freed before the text is written
+    writeText(text, folder, file);
+}
+
+template void writeJson(const json&, fs::path, std::string);
+template void writeJson(const std::vector<double>&, fs::path, std::string);
+template void writeJson(const std::vector<std::vector<double>>&, fs::path, std::string);
+template void writeJson(const std::vector<std::vector<std::vector<double>>>&, fs::path, std::string);
+
+void writeLoadDelivery(const load_delivery& delivery, json& value, fs::path folder, std::string file) {
+    value["maximum"] = delivery.maximum_value;
+    value["span"] = delivery.span;
+    value["section"] = delivery.section;
+    value["position"] = delivery.position;
+    value["load"] = delivery.load;
+    writeJson(value, std::move(folder), std::move(file));
+}
+
+void writeCriticalValue(const Position3D& position, json& value, fs::path folder, std::string file) {
+    value["span"] = position.i;
+    value["section"] = position.j;
+    value["alpha"] = position.k;
+    value["value"] = position.val;
+    writeJson(value, std::move(folder), std::move(file));
+}
+
+void writeLoadEnvelope(const Output::LoadEnvelope& envelope, const std::string& file, const fs::path& point_folder,
+                       const fs::path& dist_folder, const fs::path& combined_folder) {
+    // One value for the three files: every call sets all five keys, so each file
+    // holds its own record only.
+    json value;
+    writeLoadDelivery(envelope.rectangular_load, value, dist_folder, file);
+    writeLoadDelivery(envelope.point_load, value, point_folder, file);
+    writeLoadDelivery(envelope.combined_load, value, combined_folder, file);
+}
+
+json structuralModel(const std::vector<double>& spans, const std::vector<double>& young_modulus,
+                     const std::vector<double>& inertia, double step, const std::vector<double>& node_lengths,
+                     std::size_t n_total_nodes) {
+    json model;
+    model["spans"] = spans;
+    model["young_modulus"] = young_modulus;
+    model["inertia"] = inertia;
+    model["step"] = step;
+    model["node_lengths"] = node_lengths;
+    model["n_spans"] = spans.size();
+    model["n_total_nodes"] = n_total_nodes;
+    return model;
+}
+
+json supportMomentCriticalValue(const Position2D& position) {
+    json value;
+    value["span"] = position.i;
+    value["alpha"] = position.j;
+    value["value"] = position.val;
+    return value;
+}
