@@ -43,15 +43,82 @@ void writeText(const std::string& text, const fs::path& folder, const std::strin
         fileFailure("échec de l'écriture du fichier", target, errno);
 }
 
+// Nested lists of doubles are the large files (a fine grid gives tens of
+// megabytes each, several written at once), so they skip the library's value
+// tree of the whole list and its doubling text buffer. Each innermost list goes
+// through the library's own compact form, which keeps its number format to the
+// byte, and is laid out as its pretty printer lays out an array: "[", then every
+// element on a line of its own indented four blanks deeper, commas at the ends
+// of the lines, and "]" back at the list's own depth; an empty list stays "[]".
+
+// Enough room for any text of v at that depth: at most 24 characters a number
+// ("-1.2345678901234567e-308"). Only the pages written to are ever touched.
+std::size_t roomFor(const std::vector<double>& v, std::size_t indent) {
+    return indent + 3 + v.size() * (indent + 4 + 24 + 2);
+}
+
+template <class T>
+std::size_t roomFor(const std::vector<T>& v, std::size_t indent) {
+    std::size_t room = indent + 3;
+    for (const T& element : v)
+        room += indent + 4 + 2 + roomFor(element, indent + 4);
+    return room;
+}
+
+void appendPretty(std::string& text, const std::vector<double>& row, std::size_t indent) {
+    if (row.empty()) {
+        text += "[]";
+        return;
+    }
+    const std::string compact = json(row).dump();  // "[a,b,...]": a comma only between numbers
+    std::string line_start(indent + 5, ' ');
+    line_start[0] = '\n';
+    text += '[';
+    std::size_t from = 1;
+    const std::size_t last = compact.size() - 1;  // the closing bracket
+    while (from < last) {
+        std::size_t comma = compact.find(',', from);
+        if (comma == std::string::npos)
+            comma = last;
+        text += line_start;
+        text.append(compact, from, comma - from);
+        if (comma < last)
+            text += ',';
+        from = comma + 1;
+    }
+    text += '\n';
+    text.append(indent, ' ');
+    text += ']';
+}
+
+template <class T>
+void appendPretty(std::string& text, const std::vector<T>& list, std::size_t indent) {
+    if (list.empty()) {
+        text += "[]";
+        return;
+    }
+    text += '[';
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        text += k == 0 ? "\n" : ",\n";
+        text.append(indent + 4, ' ');
+        appendPretty(text, list[k], indent + 4);
+    }
+    text += '\n';
+    text.append(indent, ' ');
+    text += ']';
+}
+
 }  // namespace
 
 template <class T>
 void writeJson(const T& data, fs::path folder, std::string file) {
     std::string text;
-    if constexpr (std::is_same_v<T, json>)
+    if constexpr (std::is_same_v<T, json>) {
         text = dumpText(data);
-    else
-        text = dumpText(json(data));  // the tree is freed before the text is written
+    } else {
+        text.reserve(roomFor(data, 0));
+        appendPretty(text, data, 0);
+    }
     writeText(text, folder, file);
 }
 

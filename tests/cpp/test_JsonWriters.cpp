@@ -137,6 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "    \"young_modulus\": [\n        210000000000.0,\n        210000000000.0\n    ]\n}"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.id); });
 
+// Nested lists are laid out without the library's value tree: the text must
+// still be its pretty printer's to the byte, whatever the shape.
+TEST_F(JsonWriters, nested_lists_read_as_the_library_prints_them) {
+    const Vec odd{-0.0, 1.0 / 3.0, -2.5e-300, 4.9e-324, 1.7976931348623157e308, 123456789.125, kNaN, kInf, 1e15,
+                  9.999999999999999e14};
+    const std::vector<std::vector<Vec>> cases[] = {
+        {}, {{}}, {{{}}}, {{odd}}, {{odd, {}, {0.5}}, {}, {{}, odd}}, {{{1.0, 2.0}}, {{3.0}}},
+    };
+    for (const auto& data : cases) {
+        writeJson(data, dir, "3.json");
+        EXPECT_EQ(slurp(dir / "3.json"), json(data).dump(4));
+        for (const auto& level : data) {
+            writeJson(level, dir, "2.json");
+            EXPECT_EQ(slurp(dir / "2.json"), json(level).dump(4));
+            for (const Vec& row : level) {
+                writeJson(row, dir, "1.json");
+                EXPECT_EQ(slurp(dir / "1.json"), json(row).dump(4));
+            }
+        }
+    }
+}
+
 TEST_F(JsonWriters, rewrites_an_earlier_file_whole_and_creates_missing_folders) {
     plant(dir / "a" / "b" / "f.json", std::string(1000, 'x'));
     writeJson(Vec{1.0}, dir / "a" / "b", "f.json");
