@@ -51,15 +51,16 @@ def read(root, name):
 
 
 def beam(root=None, point=(("Essieu", [50.0], [0.0]),), loads=True):
-    out = Output([210e9] * 2, [1e-6] * 2, [10.0, 10.0], 5.0) if root is None else \
-        Output([210e9] * 2, [1e-6] * 2, [10.0, 10.0], 5.0, root)
+    """The two-span beam below root (None: the constructor's default root), with one axle and one UDL."""
+    args = ([210e9] * 2, [1e-6] * 2, [10.0, 10.0], 5.0) + (() if root is None else (root,))
+    out = Output(*args)
     if loads:
         out.set_loads([Load(i, l, n) for n, i, l in point], [Load([12.0], [0.0, 4.0], "UDL")])
     return out
 
 
 def as_file(delivery):
-    """The file form of an envelope record: same numbers, the library's key names."""
+    """The file form of an envelope record: the same numbers under the file's key names."""
     return {"load": delivery["load"], "maximum": delivery["maximum_value"], "position": delivery["position"],
             "section": delivery["section"], "span": delivery["span"]}
 
@@ -198,3 +199,13 @@ def test_a_load_name_that_is_not_utf8_raises_and_leaves_earlier_files(tmp_path, 
     assert written(tmp_path) == sorted(INFLUENCE_FILES + CRITICAL_FILES + dist + [stale])
     assert (tmp_path / stale).read_text() == "earlier export"
     assert printed(capfd) == ""
+
+
+def test_new_loads_without_a_forced_recomputation_export_the_envelopes_held(tmp_path):
+    out = beam(tmp_path)
+    out.compute_load_envelopes()
+    held = out.bending_moment_general_envelope["point_load"]
+    out.set_loads([Load([99.0], [0.0], "Autre")], [])
+    out.export_load_envelopes()
+    assert read(tmp_path, "04_Load_Envelopes/Global/Point_Load/bending_moment.json") == as_file(held)
+    assert "Essieu" in held["load"]
