@@ -23,6 +23,13 @@ The lone Loading is built from Python, so its time includes converting BM into
 the engine's vectors; that conversion is timed too (a Loading without loads on
 the same family) and printed, so the ratio can be read either way.
 
+Then the export: in a further process of its own per step, the main job as a user
+runs it (compute, compute_load_envelopes, then export_all into a temporary folder,
+RUNS times, every run rewriting the 38 files): best and median seconds of
+export_all, megabytes written (10**6 bytes), megabytes per second on the best run
+(target >= 200 at steps 0.05), its growth from 0.1 to 0.05 (target <= 4.5x), and
+the process's peak resident size over the whole run (target < 1 GiB at 0.05).
+
 Other work on the machine makes timings noisy: read the best column first.
 
     python bench/bench_output.py [module_dir]
@@ -44,6 +51,7 @@ E, I, L = [210e9] * 3, [1e-6] * 3, [20.0, 25.0, 20.0]
 STEPS = [0.1, 0.05]
 FAMILIES = ["BM", "SF", "Def", "Rot", "shear_force_all_abscissa"]
 TARGET_ENVELOPES, TARGET_READ, TARGET_GROWTH = 1.5, 1.3, 4.5
+TARGET_EXPORT_MBPS, TARGET_PEAK_MIB = 200, 1024
 
 
 def timings(work):
@@ -61,15 +69,49 @@ def peak_mib():
     return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0
 
 
-def measure(steps):
-    """Every figure of one step, in this process."""
-    from _Sondravex import Load, Loading, Output
+def docstring_loads():
+    """The point and distributed loads of the set_loads docstring."""
+    from _Sondravex import Load
 
     point_loads = [
         Load([50.0], [0.0], "Essieu"),
         Load([6.0, 12.0, 12.0, 6.0, 12.0, 12.0], [2.25, 4.5, 1.5, 5.0, 4.5, 1.5], "Convoi BC"),
     ]
     distrib_loads = [Load([12.0], [0.0, 4.0], "UDL"), Load([45.0, 10.0, 25.0], [0.0, 3.0, 5.0, 2.0], "UDL2")]
+    return point_loads, distrib_loads
+
+
+def measure_export(steps):
+    """The main job in this process: compute, envelopes, then export_all RUNS times."""
+    import shutil
+    import tempfile
+    from pathlib import Path
+
+    from _Sondravex import Output
+
+    root = Path(tempfile.mkdtemp(prefix="sondravex-bench-"))
+    try:
+        out = Output(E, I, L, steps, root)
+        out.set_loads(*docstring_loads())
+        t0 = time.perf_counter()
+        out.compute()
+        out.compute_load_envelopes()
+        figures = {"compute and envelopes": time.perf_counter() - t0}
+        figures["export_all"] = timings(out.export_all)
+        files = [f for f in root.rglob("*") if f.is_file()]
+        figures["files"] = len(files)
+        figures["MB written"] = sum(f.stat().st_size for f in files) / 1e6
+        figures["peak MiB"] = peak_mib()
+    finally:
+        shutil.rmtree(root)
+    return figures
+
+
+def measure(steps):
+    """Every figure of one step, in this process."""
+    from _Sondravex import Loading, Output
+
+    point_loads, distrib_loads = docstring_loads()
 
     out = Output(E, I, L, steps)
     out.set_loads(point_loads, distrib_loads)
@@ -106,6 +148,10 @@ def main():
     if len(sys.argv) > 2 and sys.argv[1] == "--one-step":
         print(json.dumps(measure(float(sys.argv[2]))))
         return
+    if len(sys.argv) > 2 and sys.argv[1] == "--export-step":
+        # export_all's success lines reach stdout unflushed, after this one.
+        print(json.dumps(measure_export(float(sys.argv[2]))), flush=True)
+        return
     env = dict(os.environ)
     if len(sys.argv) > 1:
         env["PYTHONPATH"] = sys.argv[1] + (os.pathsep + env["PYTHONPATH"] if env.get("PYTHONPATH") else "")
@@ -114,6 +160,11 @@ def main():
         run = subprocess.run([sys.executable, __file__, "--one-step", str(steps)], env=env, check=True,
                              capture_output=True, text=True)
         results[steps] = json.loads(run.stdout.strip().splitlines()[-1])
+    exports = {}
+    for steps in STEPS:
+        run = subprocess.run([sys.executable, __file__, "--export-step", str(steps)], env=env, check=True,
+                             capture_output=True, text=True)
+        exports[steps] = json.loads(next(line for line in run.stdout.splitlines() if line.startswith("{")))
 
     print(f"Output, L = {L}, E = 210e9, I = 1e-6, the four set_loads loads; "
           f"best / median of {RUNS} runs, seconds")
@@ -152,6 +203,28 @@ def main():
         floor = max(growth[n] for n in names if n.startswith("flat rows"))
         print(f"    (the plain-Python floor itself grows up to {floor:.2f}x: making that many float objects "
               f"outgrows the caches, whoever makes them)")
+
+    report_export(exports)
+
+
+def report_export(exports):
+    print()
+    print(f"export_all after compute_load_envelopes, into a temporary folder; best / median of {RUNS} runs")
+    first, last = exports[STEPS[0]], exports[STEPS[-1]]
+    for s, r in exports.items():
+        best, median = r["export_all"]
+        print(f"  steps {s}: compute and envelopes {r['compute and envelopes']:.3f} s, export_all "
+              f"{best:.3f} / {median:.3f} s, {r['files']} files, {r['MB written']:.1f} MB, "
+              f"{r['MB written'] / best:.0f} MB/s, peak {r['peak MiB']:.0f} MiB")
+    rate = last["MB written"] / last["export_all"][0]
+    growth = last["export_all"][0] / first["export_all"][0]
+    print(f"  steps {STEPS[-1]}: {rate:.0f} MB/s  target >= {TARGET_EXPORT_MBPS} "
+          f"{verdict(rate >= TARGET_EXPORT_MBPS)}; peak {last['peak MiB']:.0f} MiB  target < {TARGET_PEAK_MIB} "
+          f"{verdict(last['peak MiB'] < TARGET_PEAK_MIB)}")
+    print(f"  export_all growth from {STEPS[0]} to {STEPS[-1]}: {growth:.2f}x  target <= {TARGET_GROWTH}x "
+          f"{verdict(growth <= TARGET_GROWTH)} (the data grow "
+          f"{last['MB written'] / first['MB written']:.2f}x)")
+
 
 if __name__ == "__main__":
     main()

@@ -104,8 +104,12 @@ inline void register_output(pybind11::module_& m) {
           py::arg("E"), py::arg("I"), py::arg("L"), py::arg("steps"), py::arg("root") = std::filesystem::path())
         .def("compute", [](H& h, bool force) { h.output.compute(force); }, py::arg("force") = false)
         .def_property_readonly("is_computed", [](const H& h) { return h.output.is_computed; });
-    // export_critical_values, export_influence_lines, export_load_envelopes and
-    // export_all take their place here, in this order.
+    // Each export raises the first file that failed, once every file that could
+    // be written is; none returns anything.
+    c.def("export_critical_values", [](H& h) { h.output.exportCriticalValues(); })
+        .def("export_influence_lines", [](H& h) { h.output.exportInfluenceLines(); })
+        .def("export_load_envelopes", [](H& h) { h.output.exportLoadEnvelopes(); })
+        .def("export_all", [](H& h) { h.output.exportAll(); });
     c.def("set_loads",
           [](H& h, const std::vector<load>& point_loads, const std::vector<load>& distrib_loads) {
               h.output.setLoads(point_loads, distrib_loads);
