@@ -62,3 +62,22 @@ for label, key in families:
 print(f"Writing the 38 export files below {root} ...")
 sys.stdout.flush()
 out.export_all()
+
+# Load positioning: the exported worst positions move the caller's text load lines
+# (the first number after "/Point/" or "/Distributed/", for the load named after "::").
+lines = [
+    "# Charges du pont, placées depuis leur point de référence",
+    "AX1 /Point/ 0 :: Essieu",
+    "CV1 /Point/ 2.25 4.5 1.5 5 4.5 1.5 :: Convoi BC",
+    "UD1 /Distributed/ 0 4 :: UDL",
+    "UD2 /Distributed/ 0 3 5 2 :: UDL2",
+]
+print()
+print("Moving the load lines to their worst positions (bending moment, whole beam):")
+sys.stdout.flush()
+positioning = sdvx.UpdatePositions(root, lines)
+positioning.run()  # reads 04_Load_Envelopes, writes 05_Load_Positioning
+moved = positioning.results["Global"]["Point_Load"]["bending_moment"]
+print(f"  before: {lines[2]}")
+print(f"  after:  {moved[2].rstrip()}")
+print(f"The 24 rewritten texts are in {os.path.join(root, '05_Load_Positioning')}")

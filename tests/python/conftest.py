@@ -1,10 +1,20 @@
 """Helpers and fixtures shared by the Python tests."""
 
+import ctypes
 import math
 
 import pytest
 
 from _Sondravex import Hyperstatique, Isostatique
+
+
+_LIBC = ctypes.CDLL(None)
+
+
+def console(capfd):
+    """What the native side printed: its progress and success lines are not flushed by the module."""
+    _LIBC.fflush(None)
+    return capfd.readouterr()
 
 
 def bits(values):

@@ -4,15 +4,14 @@ The beam is two spans of 10 m at steps 5: three nodes a span, the middle support
 twice on the grid (abscissae 0, 5, 10, 10, 15, 20).
 """
 
-import ctypes
 import json
 import os
 
 import pytest
 
 from _Sondravex import Load, Output
+from conftest import console
 
-LIBC = ctypes.CDLL(None)
 SUCCESS = "Output generated successfully in: "
 CURVES = ["bending_moment", "shear_force", "deflection", "rotation"]
 INFLUENCE = [
@@ -37,9 +36,7 @@ NO_LOADS = r"^Output::computeLoadEnvelopes: aucune charge fournie"
 
 
 def printed(capfd):
-    """What reached the process's standard output; the success line is not flushed by the module."""
-    LIBC.fflush(None)
-    return capfd.readouterr().out
+    return console(capfd).out
 
 
 def written(root):

@@ -1,10 +1,9 @@
 """The continuous beam from Python: worked examples to the last bit, the holder's copies, refusals."""
 
-import math
-
 import pytest
 
 from _Sondravex import Hyperstatique
+from conftest import bits
 
 MEMBERS = [
     "number_of_spans", "steps", "L_spans", "E_spans", "I_spans", "a_spans", "b_spans", "c_spans",
@@ -14,17 +13,8 @@ MEMBERS = [
 PROPERTIES = MEMBERS[:13]
 
 
-def bits(values):
-    """Values with their signs, so that -0.0 and 0.0 compare unequal."""
-    return [(v, math.copysign(1.0, v)) for v in values]
-
-
-def two_spans():
-    return Hyperstatique([1.0, 1.0], [1.0, 1.0], [10.0, 10.0], 5.0)
-
-
-def test_two_spans_worked_example():
-    h = two_spans()
+def test_two_spans_worked_example(two_spans):
+    h = two_spans
     assert h.number_of_spans == 2 and h.total_nodes == 6
     assert h.phy == [0.0, 0.25] and h.phy_prime == [0.25, 0.0]
     assert bits(h.support_moment[1]) == bits([-0.0, -0.9375, -0.0, 0.0, -0.9375, 0.0])
@@ -95,8 +85,8 @@ def test_repr_docstring_and_member_order():
 
 
 @pytest.mark.parametrize("name", PROPERTIES)
-def test_properties_are_read_only(name):
-    h = two_spans()
+def test_properties_are_read_only(two_spans, name):
+    h = two_spans
     with pytest.raises(AttributeError):
         setattr(h, name, getattr(h, name))
 
@@ -113,8 +103,8 @@ def test_refuses_E_or_I_shorter_than_L(E, I):
     assert L == [10.0, 0.0, 10.0]
 
 
-def test_points_x_coordinates_refuses_too_many_rows():
-    h = two_spans()
+def test_points_x_coordinates_refuses_too_many_rows(two_spans):
+    h = two_spans
     assert h.points_x_coordinates([[0.0], [0.0], [1.0]]) == [0.0, 10.0, 21.0]
     with pytest.raises(ValueError, match=r"^Hyperstatique::PointsXCoordinates: "):
         h.points_x_coordinates([[0.0]] * 4)

@@ -1,23 +1,11 @@
 """The simply supported span from Python: conversions, read-only data, influence lines."""
 
-import math
-
 import pytest
 
 from _Sondravex import Isostatique
+from conftest import bits
 
 PROPERTIES = ["E", "I", "L", "steps", "a", "b", "c", "node_positions", "omega_second", "omega_prime"]
-
-
-@pytest.fixture
-def unit_span():
-    """E = I = 1, L = 10, steps = 5: nodes 0, 5, 10."""
-    return Isostatique(1.0, 1.0, 10.0, 5.0)
-
-
-def bits(values):
-    """Values with their signs, so that -0.0 and 0.0 compare apart."""
-    return [(v, math.copysign(1.0, v)) for v in values]
 
 
 def test_worked_example_bit_for_bit(unit_span):

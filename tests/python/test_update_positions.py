@@ -5,13 +5,13 @@ The envelope tree is written here in the exported layout (one object per file wi
 positions, so that a file read in the wrong place shows in the moved numbers.
 """
 
-import ctypes
 import json
 import pathlib
 
 import pytest
 
-from _Sondravex import UpdatePositions
+from _Sondravex import Load, Output, UpdatePositions
+from conftest import console
 
 MODES = ["Critical_Section", "Global"]
 TYPES = ["Combined_Load", "Distributed_Load", "Point_Load"]
@@ -25,15 +25,6 @@ LINES = [
     "C1 /Point/ 2.25 4.5 1.5 :: Convoi BC\n",
     "U1 /Distributed/ 0 4 :: UDL\r\n",
 ]
-
-_libc = ctypes.CDLL(None)
-
-
-def console(capfd):
-    """What the native side printed: its standard output is not flushed by the step itself."""
-    _libc.fflush(None)
-    return capfd.readouterr()
-
 
 def positions(mode, load_type, key):
     """Essieu, Convoi BC and UDL positions of one file: mode, type and curve each shift them."""
@@ -225,3 +216,35 @@ def test_docstrings():
     assert UpdatePositions.write_all.__doc__.endswith("Écrit 05_Load_Positioning/ sur disque (appel explicite).\n")
     assert UpdatePositions.run.__doc__.endswith("Raccourci historique : compute() + write_all().\n")
     assert "force: bool = False" in UpdatePositions.compute.__doc__
+
+
+def test_a_real_export_moves_each_load_to_its_exported_position(tmp_path, capfd):
+    """End to end: Output.export_all writes the envelopes that UpdatePositions reads back.
+
+    Each moved first number is the old one plus the "Position" that the exported file holds
+    for that load, and the combined pass moves both kinds of line from its one file.
+    """
+    out = Output([210e9] * 2, [1e-6] * 2, [10.0, 10.0], 1.0, tmp_path)
+    out.set_loads([Load([50.0], [0.0], "Essieu"), Load([80.0, 80.0], [0.0, 1.2], "Tandem")],
+                  [Load([12.0], [0.0, 4.0], "UDL")])
+    out.export_all()
+    lines = ["AX /Point/ 0 :: Essieu", "TD /Point/ 1.5 1.2 :: Tandem", "UD /Distributed/ 0.25 4 :: UDL"]
+    up = UpdatePositions(tmp_path, lines)
+    up.run()
+    assert console(capfd).err == ""
+    envelopes = tmp_path / "04_Load_Envelopes"
+    for mode in MODES:
+        for load_type in TYPES:
+            for key in KEYS:
+                exported = json.loads((envelopes / mode / load_type / f"{key}.json").read_text())["load"]
+                moved = {
+                    "Point_Load": [("AX", 0.0, "Essieu", " :: Essieu"), ("TD", 1.5, "Tandem", " 1.2 :: Tandem")],
+                    "Distributed_Load": [("UD", 0.25, "UDL", " 4 :: UDL")],
+                }
+                moved["Combined_Load"] = moved["Point_Load"] + moved["Distributed_Load"]
+                marker = {"AX": "Point", "TD": "Point", "UD": "Distributed"}
+                want = [f"{tag} /{marker[tag]}/ {first + exported[name]['Position']:.15g}{tail}\n"
+                        for tag, first, name, tail in moved[load_type]]
+                assert up.results[mode][load_type][key] == want, (mode, load_type, key)
+                text = (tmp_path / "05_Load_Positioning" / mode / load_type / f"{key}.txt").read_text()
+                assert text == "".join(want)
