@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -124,14 +126,43 @@ void check_span_rows(const Loading& ld, std::size_t span, const char* who) {
 
 // --- snaps, once per call ----------------------------------------------------
 
+// Reference points r0 <= r < r1 at which an axle stands at grid index r + shift.
+struct Run {
+    std::size_t r0;
+    std::size_t r1;
+    std::ptrdiff_t shift;
+};
+
 // Per point load: the grid index of each axle at each reference point,
 // [r * axles + k]. `plural` holds n where the single-load sweep skips the axle
-// (off the beam), `combined` what nearestIndex gives (n off the beam).
+// (off the beam), `combined` what nearestIndex gives (n off the beam). The same
+// indices, axle by axle, as runs of constant shift with the off-beam points left
+// out, are what the section sweeps read: within a run an axle walks the row as a
+// contiguous slice.
 struct AxleSnaps {
     std::size_t axles = 0;
     std::vector<std::size_t> plural;
     std::vector<std::size_t> combined;
+    std::vector<std::vector<Run>> plural_runs;    // [axle]
+    std::vector<std::vector<Run>> combined_runs;  // [axle]
 };
+
+// The runs of axle k in an index table [r * axles + k]; indices of n or more are off the beam.
+std::vector<Run> runs_of(const std::vector<std::size_t>& index, std::size_t axles, std::size_t k,
+                         std::size_t n) {
+    std::vector<Run> runs;
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::size_t j = index[r * axles + k];
+        if (j >= n)
+            continue;
+        const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(j) - static_cast<std::ptrdiff_t>(r);
+        if (!runs.empty() && runs.back().r1 == r && runs.back().shift == shift)
+            runs.back().r1 = r + 1;
+        else
+            runs.push_back({r, r + 1, shift});
+    }
+    return runs;
+}
 
 // Per distributed load: the snapped ends of each stretch at each reference point,
 // [r * stretches + k]; i1 > i0 exactly where the stretch is integrated.
@@ -157,6 +188,10 @@ AxleSnaps snap_axles(const GridSnap& snap, const std::vector<double>& pos,
             a.combined[r * a.axles + k] = j;
             a.plural[r * a.axles + k] = (pos[0] <= x && x <= pos[n - 1]) ? j : n;
         }
+    }
+    for (std::size_t k = 0; k < a.axles; ++k) {
+        a.plural_runs.push_back(runs_of(a.plural, a.axles, k, n));
+        a.combined_runs.push_back(runs_of(a.combined, a.axles, k, n));
     }
     return a;
 }
@@ -275,6 +310,9 @@ struct Plan {
     std::size_t reach = 0;
     std::size_t axle_count = 0;
     std::vector<Integration> jobs;  // every integrated stretch, the same for every row
+    // The first point load's axles stand at the same grid points alone and combined
+    // (they differ only for a NaN abscissa): the combined totals can start from its own.
+    bool first_shared = false;
 
     explicit Plan(const Loading& l) : ld(l), snap(l.position), n(l.position.size()) {
         for (const load& L : ld.point_loads) {
@@ -287,6 +325,7 @@ struct Plan {
             v_size += n * L.intensity.size();
         }
         reach = stretch_reach(stretches);
+        first_shared = !axles.empty() && axles[0].plural == axles[0].combined;
         for (std::size_t li = 0; li < stretches.size(); ++li) {
             const StretchSnaps& st = stretches[li];
             const std::vector<double>& I = ld.distrib_loads[li].intensity;
@@ -306,6 +345,8 @@ struct RowWork {
     std::vector<double> T;
     std::vector<double> V;
     std::vector<double> totals;
+    std::vector<double> first;     // the first point load's totals
+    std::vector<double> combined;  // all loads together
 };
 
 // The stretch integrations of a row, several at once: each keeps its own running
@@ -367,6 +408,32 @@ Position1D point_sweep(std::size_t n, const AxleSnaps& a, const std::vector<doub
     return extreme(totals);
 }
 
+// The point-load sweep proper. Each axle adds intensity * row[r + shift] to the
+// total of every reference point r of each of its runs: per reference point the
+// same product and the same addition as the axle-by-axle sum, and in axle order
+// when the axles are added one after the other, but over contiguous slices of the
+// row that the compiler vectorises. An axle off the beam adds nothing, as in the
+// reference sum (which skips it, or adds a zero to a total that is never -0.0).
+void add_axle(double* __restrict totals, const double* __restrict row, double intensity,
+              const std::vector<Run>& runs) {
+    for (const Run& u : runs) {
+        double* t = totals + u.r0;
+        const double* y = row + (static_cast<std::ptrdiff_t>(u.r0) + u.shift);
+        const std::size_t len = u.r1 - u.r0;
+        for (std::size_t i = 0; i < len; ++i)
+            t[i] += intensity * y[i];
+    }
+}
+
+// One axle convoy's totals over a row at least as long as the grid, where no axle
+// can overrun the row and no warning can be due.
+void convoy_totals(std::size_t n, const std::vector<std::vector<Run>>& runs, const std::vector<double>& I,
+                   const Row& row, std::vector<double>& totals) {
+    totals.assign(n, 0.0);
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        add_axle(totals.data(), row.data(), I[k], runs[k]);
+}
+
 // One distributed load swept over the grid, from the row's stretch values.
 Position1D stretch_sweep(const Plan& P, std::size_t li, const RowWork& w, std::vector<double>& totals) {
     const StretchSnaps& st = P.stretches[li];
@@ -407,6 +474,38 @@ Position1D combined_sweep(const Plan& P, const RowWork& w, const Row& row, std::
         totals[r] = total;
     }
     return extreme(totals);
+}
+
+// combined_sweep over a row at least as long as the grid, once the row's point
+// sweeps (w.first) and stretch values are done. The sum starts from the first point
+// load's own totals where its axles stand at the same grid points, since these are
+// the first additions of the combined total; with that load alone, its extreme is
+// the combined one.
+Position1D combined_fast(const Plan& P, RowWork& w, const Row& row, const Position1D& first_extreme) {
+    const std::size_t n = P.n;
+    std::size_t from = 0;
+    if (P.first_shared) {
+        if (P.axles.size() == 1 && P.stretches.empty())
+            return first_extreme;
+        w.combined = w.first;
+        from = 1;
+    } else {
+        w.combined.assign(n, 0.0);
+    }
+    double* total = w.combined.data();
+    for (std::size_t li = from; li < P.axles.size(); ++li) {
+        const std::vector<double>& I = P.ld.point_loads[li].intensity;
+        for (std::size_t k = 0; k < P.axles[li].axles; ++k)
+            add_axle(total, row.data(), I[k], P.axles[li].combined_runs[k]);
+    }
+    for (std::size_t li = 0; li < P.stretches.size(); ++li) {
+        const std::size_t K = P.stretches[li].stretches;
+        const double* V = w.V.data() + P.v_offset[li];
+        for (std::size_t k = 0; k < K; ++k)
+            for (std::size_t r = 0; r < n; ++r)
+                total[r] += V[r * K + k];
+    }
+    return extreme(w.combined);
 }
 
 // The per-axle and per-stretch shares of the combined total at reference point r.
@@ -456,6 +555,70 @@ Detail sweep_detail(const Loading& ld, const std::vector<load>& loads, const std
 
 // --- one span ----------------------------------------------------------------
 
+// What the sweeps find at every section of one span: each load's own extreme,
+// [section * loads + load], and the extreme of all loads together, [section].
+struct SpanExtremes {
+    std::vector<Position1D> point;
+    std::vector<Position1D> rect;
+    std::vector<Position1D> combined;
+};
+
+// The three sweeps of every section of span s together, on rows no axle can
+// overrun (nothing is printed, so the order of the sweeps cannot show).
+SpanExtremes sweep_span(const Plan& P, std::size_t s, RowWork& w) {
+    const Loading& ld = P.ld;
+    const std::size_t sections = ld.span_node_positions[s].size();
+    SpanExtremes e;
+    e.point.reserve(sections * ld.point_loads.size());
+    e.rect.reserve(sections * ld.distrib_loads.size());
+    e.combined.reserve(sections);
+    for (std::size_t c = 0; c < sections; ++c) {
+        const Row& row = ld.curves[s][c];
+        Position1D first_extreme;
+        for (std::size_t li = 0; li < P.axles.size(); ++li) {
+            std::vector<double>& totals = li == 0 ? w.first : w.totals;
+            convoy_totals(P.n, P.axles[li].plural_runs, ld.point_loads[li].intensity, row, totals);
+            e.point.push_back(extreme(totals));
+            if (li == 0)
+                first_extreme = e.point.back();
+        }
+        if (!P.stretches.empty()) {
+            stretch_values(P, row, w);
+            for (std::size_t li = 0; li < P.stretches.size(); ++li)
+                e.rect.push_back(stretch_sweep(P, li, w, w.totals));
+        }
+        e.combined.push_back(combined_fast(P, w, row, first_extreme));
+    }
+    return e;
+}
+
+// The same sweeps one kind at a time, for rows that may draw the warning of an
+// axle beyond the row: the warnings then come out in the reference order.
+void point_phase(const Plan& P, std::size_t s, RowWork& w, SpanExtremes& e) {
+    const Loading& ld = P.ld;
+    for (std::size_t c = 0; c < ld.span_node_positions[s].size(); ++c)
+        for (std::size_t li = 0; li < ld.point_loads.size(); ++li)
+            e.point.push_back(point_sweep(P.n, P.axles[li], ld.point_loads[li].intensity, ld.curves[s][c], s, c,
+                                          w.totals));
+}
+
+void stretch_phase(const Plan& P, std::size_t s, RowWork& w, SpanExtremes& e) {
+    const Loading& ld = P.ld;
+    for (std::size_t c = 0; c < ld.span_node_positions[s].size(); ++c) {
+        stretch_values(P, ld.curves[s][c], w);
+        for (std::size_t li = 0; li < ld.distrib_loads.size(); ++li)
+            e.rect.push_back(stretch_sweep(P, li, w, w.totals));
+    }
+}
+
+void combined_phase(const Plan& P, std::size_t s, RowWork& w, SpanExtremes& e) {
+    const Loading& ld = P.ld;
+    for (std::size_t c = 0; c < ld.span_node_positions[s].size(); ++c) {
+        stretch_values(P, ld.curves[s][c], w);
+        e.combined.push_back(combined_sweep(P, w, ld.curves[s][c], s, c, w.totals));
+    }
+}
+
 // Extreme over the sections of one span of the summed single-load extremes,
 // with each load's own extreme at the winning section.
 struct SweepSpan {
@@ -471,78 +634,32 @@ struct CombinedSpan {
     std::size_t reference = 0;
 };
 
-// Collects section results of one span and picks its extreme.
-struct SweepCollector {
-    std::vector<double> totals;
-    std::vector<std::vector<Position1D>> per_section;
-    void add(const std::vector<Position1D>& rs) {
+// per = [section * loads + load]; each section's total sums its loads' extremes in list order.
+SweepSpan reduce_sweep(const std::vector<Position1D>& per, std::size_t loads, std::size_t sections) {
+    std::vector<double> totals(sections);
+    for (std::size_t c = 0; c < sections; ++c) {
         double total = 0.0;
-        for (const Position1D& r : rs)
-            total += r.value;
-        totals.push_back(total);
-        per_section.push_back(rs);
+        for (std::size_t li = 0; li < loads; ++li)
+            total += per[c * loads + li].value;
+        totals[c] = total;
     }
-    SweepSpan finish() {
-        SweepSpan out;
-        out.value = Max_abs_value(totals);
-        out.section = Indice_of(totals, out.value);
-        out.at_section = std::move(per_section[out.section]);
-        return out;
-    }
-};
-
-struct CombinedCollector {
-    std::vector<double> values;
-    std::vector<std::size_t> references;
-    void add(const Position1D& r) {
-        values.push_back(r.value);
-        references.push_back(r.max_position);
-    }
-    CombinedSpan finish() {
-        CombinedSpan out;
-        out.value = Max_abs_value(values);
-        out.section = Indice_of(values, out.value);
-        out.reference = references[out.section];
-        return out;
-    }
-};
-
-SweepSpan point_span(const Plan& P, std::size_t s, RowWork& w) {
-    const Loading& ld = P.ld;
-    SweepCollector col;
-    std::vector<Position1D> rs(ld.point_loads.size());
-    for (std::size_t c = 0; c < ld.span_node_positions[s].size(); ++c) {
-        const Row& row = ld.curves[s][c];
-        for (std::size_t li = 0; li < rs.size(); ++li)
-            rs[li] = point_sweep(P.n, P.axles[li], ld.point_loads[li].intensity, row, s, c, w.totals);
-        col.add(rs);
-    }
-    return col.finish();
+    SweepSpan out;
+    out.value = Max_abs_value(totals);
+    out.section = Indice_of(totals, out.value);
+    out.at_section.assign(per.begin() + static_cast<std::ptrdiff_t>(out.section * loads),
+                          per.begin() + static_cast<std::ptrdiff_t>((out.section + 1) * loads));
+    return out;
 }
 
-// The distributed and/or combined sweeps of every section of span s; both share
-// each row's stretch values when asked for together.
-void stretch_and_combined_span(const Plan& P, std::size_t s, RowWork& w, SweepSpan* rect,
-                               CombinedSpan* comb) {
-    const Loading& ld = P.ld;
-    SweepCollector rcol;
-    CombinedCollector ccol;
-    std::vector<Position1D> rs(ld.distrib_loads.size());
-    for (std::size_t c = 0; c < ld.span_node_positions[s].size(); ++c) {
-        const Row& row = ld.curves[s][c];
-        stretch_values(P, row, w);
-        if (rect) {
-            for (std::size_t li = 0; li < rs.size(); ++li)
-                rs[li] = stretch_sweep(P, li, w, w.totals);
-            rcol.add(rs);
-        }
-        if (comb)
-            ccol.add(combined_sweep(P, w, row, s, c, w.totals));
-    }
-    if (rect)
-        *rect = rcol.finish();
-    if (comb)
-        *comb = ccol.finish();
+CombinedSpan reduce_combined(const std::vector<Position1D>& per) {
+    std::vector<double> values(per.size());
+    for (std::size_t c = 0; c < per.size(); ++c)
+        values[c] = per[c].value;
+    CombinedSpan out;
+    out.value = Max_abs_value(values);
+    out.section = Indice_of(values, out.value);
+    out.reference = per[out.section].max_position;
+    return out;
 }
 
 template <class SpanResult>
@@ -555,24 +672,130 @@ std::size_t best_span(const std::vector<SpanResult>& spans, double& value) {
 }
 
 load_delivery sweep_envelope(const Loading& ld, const std::vector<load>& loads,
-                             const std::vector<SweepSpan>& spans) {
+                             const std::vector<SweepSpan>& spans, const std::vector<std::size_t>& span_ids) {
     load_delivery out;
-    out.span = best_span(spans, out.maximum_value);
-    out.section = spans[out.span].section;
-    out.load = sweep_detail(ld, loads, spans[out.span].at_section);
+    const std::size_t i = best_span(spans, out.maximum_value);
+    out.span = span_ids[i];
+    out.section = spans[i].section;
+    out.load = sweep_detail(ld, loads, spans[i].at_section);
     return out;
 }
 
-load_delivery combined_envelope(const Plan& P, const std::vector<CombinedSpan>& spans,
-                                const std::vector<std::size_t>& span_ids) {
+// `detail(span, section, reference)` gives the shares at the extreme.
+template <class Detailer>
+load_delivery combined_envelope(const Loading& ld, const std::vector<CombinedSpan>& spans,
+                                const std::vector<std::size_t>& span_ids, Detailer detail) {
     load_delivery out;
     const std::size_t i = best_span(spans, out.maximum_value);
     const CombinedSpan& sp = spans[i];
     out.span = span_ids[i];
     out.section = sp.section;
-    out.position = P.ld.position[sp.reference];
-    out.load = combined_detail(P, P.ld.curves[out.span][sp.section], out.span, sp.section, sp.reference);
+    out.position = ld.position[sp.reference];
+    out.load = detail(out.span, sp.section, sp.reference);
     return out;
+}
+
+load_delivery combined_envelope(const Plan& P, const std::vector<CombinedSpan>& spans,
+                                const std::vector<std::size_t>& span_ids) {
+    return combined_envelope(P.ld, spans, span_ids, [&P](std::size_t s, std::size_t c, std::size_t r) {
+        return combined_detail(P, P.ld.curves[s][c], s, c, r);
+    });
+}
+
+// The three envelopes over the listed spans, each from its spans' section extremes.
+struct Envelopes {
+    load_delivery point;
+    load_delivery rect;
+    load_delivery combined;
+};
+
+Envelopes envelopes_of(const Plan& P, const std::vector<std::size_t>& span_ids,
+                       const std::vector<SpanExtremes>& ext) {
+    const Loading& ld = P.ld;
+    std::vector<SweepSpan> pts, rects;
+    std::vector<CombinedSpan> combs;
+    for (std::size_t i = 0; i < span_ids.size(); ++i) {
+        const std::size_t sections = ld.span_node_positions[span_ids[i]].size();
+        pts.push_back(reduce_sweep(ext[i].point, ld.point_loads.size(), sections));
+        rects.push_back(reduce_sweep(ext[i].rect, ld.distrib_loads.size(), sections));
+        combs.push_back(reduce_combined(ext[i].combined));
+    }
+    return {sweep_envelope(ld, ld.point_loads, pts, span_ids), sweep_envelope(ld, ld.distrib_loads, rects, span_ids),
+            combined_envelope(P, combs, span_ids)};
+}
+
+// The three envelopes over the listed spans, sweeping them one kind at a time
+// (rows that may warn): each kind's envelope is formed before the next kind runs,
+// as the reference does, so a failure stops the warnings where it stops them.
+// `after_points` runs once the point envelope stands.
+template <class AfterPoints>
+Envelopes envelopes_by_kind(const Plan& P, const std::vector<std::size_t>& span_ids, AfterPoints after_points) {
+    const Loading& ld = P.ld;
+    RowWork w;
+    Envelopes out;
+    std::vector<SweepSpan> pts, rects;
+    std::vector<CombinedSpan> combs;
+    for (std::size_t s : span_ids) {
+        SpanExtremes e;
+        point_phase(P, s, w, e);
+        pts.push_back(reduce_sweep(e.point, ld.point_loads.size(), ld.span_node_positions[s].size()));
+    }
+    out.point = sweep_envelope(ld, ld.point_loads, pts, span_ids);
+    after_points(out.point);
+    for (std::size_t s : span_ids) {
+        SpanExtremes e;
+        stretch_phase(P, s, w, e);
+        rects.push_back(reduce_sweep(e.rect, ld.distrib_loads.size(), ld.span_node_positions[s].size()));
+    }
+    out.rect = sweep_envelope(ld, ld.distrib_loads, rects, span_ids);
+    for (std::size_t s : span_ids) {
+        SpanExtremes e;
+        combined_phase(P, s, w, e);
+        combs.push_back(reduce_combined(e.combined));
+    }
+    out.combined = combined_envelope(P, combs, span_ids);
+    return out;
+}
+
+// --- checks ----------------------------------------------------------------------
+
+// Every check an envelope computation over the listed spans makes before it
+// sweeps, in one place: a row for every listed section and long enough load lists
+// (before the plan reads the lengths), then rows long enough for the distributed
+// stretches the plan places. `rows_may_warn` tells which way to sweep.
+const Loading& rows_and_loads_checked(const Loading& ld, const std::vector<std::size_t>& span_ids,
+                                      const char* who) {
+    for (std::size_t s : span_ids)
+        check_span_rows(ld, s, who);
+    check_load_lists(ld, who);
+    return ld;
+}
+
+struct CheckedPlan : Plan {
+    bool rows_may_warn = false;
+
+    CheckedPlan(const Loading& l, const std::vector<std::size_t>& span_ids, const char* who)
+        : Plan(rows_and_loads_checked(l, span_ids, who)) {
+        for (std::size_t s : span_ids)
+            for (std::size_t c = 0; c < l.span_node_positions[s].size(); ++c) {
+                check_stretch_row(l.curves[s][c], reach, s, c, who);
+                rows_may_warn = rows_may_warn || may_warn(l.curves[s][c]);
+            }
+    }
+};
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool same_loads(const std::vector<load>& a, const std::vector<load>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || !same_bits(a[i].intensity, b[i].intensity) ||
+            !same_bits(a[i].length, b[i].length))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -608,40 +831,34 @@ Loading::Loading(std::vector<std::vector<std::vector<double>>> curves_, std::vec
         throw std::invalid_argument(who_str(who) + "span_node_positions ne compte que " +
                                     std::to_string(span_node_positions.size()) + " travée(s) pour " +
                                     std::to_string(nz) + " travée(s) de longueur non nulle.");
-    for (std::size_t s = 0; s < nz; ++s)
-        check_span_rows(*this, s, who);
-    check_load_lists(*this, who);
-
-    const Plan P(*this);
-    bool may_warn = false;
-    for (std::size_t s = 0; s < nz; ++s)
-        for (std::size_t c = 0; c < span_node_positions[s].size(); ++c) {
-            check_stretch_row(curves[s][c], P.reach, s, c, who);
-            may_warn = may_warn || P.may_warn(curves[s][c]);
-        }
-
-    RowWork w;
-    std::vector<SweepSpan> pts(nz), rects(nz);
-    std::vector<CombinedSpan> combs(nz);
     std::vector<std::size_t> ids(nz);
-    for (std::size_t s = 0; s < nz; ++s) {
+    for (std::size_t s = 0; s < nz; ++s)
         ids[s] = s;
-        pts[s] = point_span(P, s, w);
-    }
-    point_load = sweep_envelope(*this, point_loads, pts);
+    const CheckedPlan P(*this, ids, who);
 
-    if (!may_warn) {
-        for (std::size_t s = 0; s < nz; ++s)
-            stretch_and_combined_span(P, s, w, &rects[s], &combs[s]);
-        rectangular_load = sweep_envelope(*this, distrib_loads, rects);
+    Envelopes env;
+    if (P.rows_may_warn) {
+        env = envelopes_by_kind(P, ids, [](const load_delivery&) {});
     } else {
+        RowWork w;
+        std::vector<SpanExtremes> ext;
         for (std::size_t s = 0; s < nz; ++s)
-            stretch_and_combined_span(P, s, w, &rects[s], nullptr);
-        rectangular_load = sweep_envelope(*this, distrib_loads, rects);
-        for (std::size_t s = 0; s < nz; ++s)
-            stretch_and_combined_span(P, s, w, nullptr, &combs[s]);
+            ext.push_back(sweep_span(P, s, w));
+        env = envelopes_of(P, ids, ext);
+        // Kept for the critical sections of these loads, with each span's combined
+        // shares: a critical section then needs no plan of its own.
+        for (std::size_t s = 0; s < nz; ++s) {
+            const CombinedSpan cs = reduce_combined(ext[s].combined);
+            Detail shares = combined_detail(P, curves[s][cs.section], s, cs.section, cs.reference);
+            swept_.push_back({std::move(ext[s].point), std::move(ext[s].rect), std::move(ext[s].combined),
+                              std::move(shares)});
+        }
+        swept_point_loads_ = point_loads;
+        swept_distrib_loads_ = distrib_loads;
     }
-    combined_load = combined_envelope(P, combs, ids);
+    point_load = std::move(env.point);
+    rectangular_load = std::move(env.rect);
+    combined_load = std::move(env.combined);
 }
 
 std::size_t Loading::nearestIndex(double x) const { return scan_nearest_index(position, x); }
@@ -683,7 +900,10 @@ Position1D Loading::pluralPointLoad(const std::vector<double>& intensity, const 
     const GridSnap snap(position);
     const AxleSnaps a = snap_axles(snap, position, intensity, length);
     std::vector<double> totals;
-    return point_sweep(position.size(), a, intensity, row, span, section, totals);
+    if (row.size() < position.size())
+        return point_sweep(position.size(), a, intensity, row, span, section, totals);
+    convoy_totals(position.size(), a.plural_runs, intensity, row, totals);
+    return extreme(totals);
 }
 
 Position1D Loading::pluralRectangularLoad(const std::vector<double>& intensity,
@@ -733,43 +953,32 @@ Loading::CriticalSectionResult Loading::computeCriticalSection(std::size_t span)
                                 " hors limites (span_node_positions compte " +
                                 std::to_string(span_node_positions.size()) + " travée(s), curves " +
                                 std::to_string(curves.size()) + ").");
-    check_span_rows(*this, span, who);
-    check_load_lists(*this, who);
-    const Plan P(*this);
-    bool may_warn = false;
-    for (std::size_t c = 0; c < span_node_positions[span].size(); ++c) {
-        check_stretch_row(curves[span][c], P.reach, span, c, who);
-        may_warn = may_warn || P.may_warn(curves[span][c]);
+    const std::vector<std::size_t> ids{span};
+    const std::size_t sections = span_node_positions[span].size();
+    if (span < swept_.size() && same_loads(point_loads, swept_point_loads_) &&
+        same_loads(distrib_loads, swept_distrib_loads_)) {
+        // The construction swept these very rows with these very loads.
+        const Swept& k = swept_[span];
+        return {sweep_envelope(*this, point_loads, {reduce_sweep(k.point, point_loads.size(), sections)}, ids),
+                sweep_envelope(*this, distrib_loads, {reduce_sweep(k.rect, distrib_loads.size(), sections)}, ids),
+                combined_envelope(*this, {reduce_combined(k.combined)}, ids,
+                                  [&k](std::size_t, std::size_t, std::size_t) { return k.combined_shares; })};
     }
 
-    CriticalSectionResult res;
-    RowWork w;
-
-    // Point part: the details come from sweeping each load once more at the
-    // winning section, as the warnings of a short row must show.
-    const SweepSpan pt = point_span(P, span, w);
-    std::vector<Position1D> again(point_loads.size());
-    for (std::size_t li = 0; li < again.size(); ++li)
-        again[li] = point_sweep(P.n, P.axles[li], point_loads[li].intensity, curves[span][pt.section], span,
-                                pt.section, w.totals);
-    res.point.span = span;
-    res.point.section = pt.section;
-    res.point.maximum_value = pt.value;
-    res.point.load = sweep_detail(*this, point_loads, again);
-
-    SweepSpan rect;
-    CombinedSpan comb;
-    if (!may_warn) {
-        stretch_and_combined_span(P, span, w, &rect, &comb);
+    const CheckedPlan P(*this, ids, who);
+    Envelopes env;
+    if (P.rows_may_warn) {
+        // The details come from sweeping each point load once more at the winning
+        // section, whose warnings must show.
+        env = envelopes_by_kind(P, ids, [&](const load_delivery& pt) {
+            std::vector<double> totals;
+            for (std::size_t li = 0; li < point_loads.size(); ++li)
+                point_sweep(P.n, P.axles[li], point_loads[li].intensity, curves[span][pt.section], span,
+                            pt.section, totals);
+        });
     } else {
-        stretch_and_combined_span(P, span, w, &rect, nullptr);
-        stretch_and_combined_span(P, span, w, nullptr, &comb);
+        RowWork w;
+        env = envelopes_of(P, ids, {sweep_span(P, span, w)});
     }
-    res.rect.span = span;
-    res.rect.section = rect.section;
-    res.rect.maximum_value = rect.value;
-    res.rect.load = sweep_detail(*this, distrib_loads, rect.at_section);
-
-    res.combined = combined_envelope(P, {comb}, {span});
-    return res;
+    return {std::move(env.point), std::move(env.rect), std::move(env.combined)};
 }

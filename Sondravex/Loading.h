@@ -13,6 +13,8 @@
 // raise std::invalid_argument. Messages start with the operation's name.
 
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Sondravex/Configuration.h"
@@ -62,4 +64,21 @@ public:
 
     // The three envelopes over the sections of one span.
     CriticalSectionResult computeCriticalSection(std::size_t span) const;
+
+private:
+    // What the construction's sweeps found at every section of each span: each
+    // load's own extreme, [section * loads + load], and the combined extreme,
+    // [section], with the shares of the span's combined extreme. computeCriticalSection
+    // starts from them while the load lists are still the ones they were found for
+    // (curves and position are inputs, never changed after construction). Left empty
+    // where a row may draw warnings, which a critical section must print again.
+    struct Swept {
+        std::vector<Position1D> point;
+        std::vector<Position1D> rect;
+        std::vector<Position1D> combined;
+        std::map<std::string, std::map<std::string, double>> combined_shares;
+    };
+    std::vector<Swept> swept_;
+    std::vector<load> swept_point_loads_;
+    std::vector<load> swept_distrib_loads_;
 };

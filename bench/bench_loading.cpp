@@ -6,6 +6,12 @@
 // unoptimised reference procedures run once at 653 points beside them, and their
 // envelopes are compared with the fast ones bit for bit.
 //
+// A second table times the six-axle truck (80, 80, 120, 120, 60, 60 kN, gaps
+// 1.2, 6.0, 1.5, 4.0, 1.2 m) alone at both spacings against two yardsticks from
+// the same run: the bare loop of the same multiply-adds over the same precomputed
+// axle indices (its floor: no extremes, no details), and the construction followed
+// by the critical section of every span (which reuse what the construction swept).
+//
 // Point loads alone cost O(N^2) per family, so doubling the grid should multiply
 // their time by about 4. With distributed loads each stretch is integrated term by
 // term at every reference point and section, which grows with the stretch's
@@ -18,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+#include "Sondravex/GridSnap.h"
 #include "Sondravex/Hyperstatique.h"
 #include "Sondravex/Loading.h"
 #include "tests/cpp/literal_loading.h"
@@ -65,6 +72,88 @@ bool same(const load_delivery& a, const load_delivery& b) {
     return true;
 }
 
+// The truck's axle indices at every reference point, on-beam axles only, as the
+// envelopes place them: axle k of the convoy at o[k] + position[r], snapped.
+struct BareIndices {
+    std::vector<std::size_t> start;  // [r] .. [r + 1]: the on-beam axles of reference point r
+    std::vector<std::size_t> index;
+    std::vector<double> intensity;
+};
+
+BareIndices bare_indices(const Family& f, const load& truck) {
+    const std::vector<double>& p = f.position;
+    const GridSnap snap(p);
+    std::vector<double> o(truck.length.size());
+    for (std::size_t k = 0; k < o.size(); ++k)
+        o[k] = k == 0 ? truck.length[0] : o[k - 1] + truck.length[k];
+    BareIndices b;
+    b.start.push_back(0);
+    for (std::size_t r = 0; r < p.size(); ++r) {
+        for (std::size_t k = 0; k < truck.intensity.size(); ++k) {
+            const double x = o[k] + p[r];
+            if (p.front() <= x && x <= p.back()) {
+                b.index.push_back(snap.nearest(x));
+                b.intensity.push_back(truck.intensity[k]);
+            }
+        }
+        b.start.push_back(b.index.size());
+    }
+    return b;
+}
+
+// Every section's totals, the bare multiply-adds; the sum of all totals keeps the work alive.
+double bare_loop(const Family& f, const BareIndices& b, std::vector<double>& totals) {
+    const std::size_t n = f.position.size();
+    totals.resize(n);
+    double sink = 0.0;
+    for (const auto& span : f.curves)
+        for (const std::vector<double>& row : span) {
+            for (std::size_t r = 0; r < n; ++r) {
+                double total = 0.0;
+                for (std::size_t q = b.start[r]; q < b.start[r + 1]; ++q)
+                    total += b.intensity[q] * row[b.index[q]];
+                totals[r] = total;
+            }
+            sink += totals[n / 2];
+        }
+    return sink;
+}
+
+const load kTruck = {{80.0, 80.0, 120.0, 120.0, 60.0, 60.0}, {0.0, 1.2, 6.0, 1.5, 4.0, 1.2}, "Camion"};
+
+void truck_table() {
+    const int runs = 7;
+    const std::vector<load> truck{kTruck}, none;
+    std::printf("\nsix-axle truck alone; best of %d runs, seconds\n", runs);
+    std::printf("%-6s %6s %12s %12s %8s %14s %8s\n", "steps", "nodes", "Loading", "bare loop", "ratio",
+                "+3 critical", "ratio");
+    double previous = 0.0;
+    for (double steps : {0.1, 0.05}) {
+        const Family f = bending_moments(steps);
+        const BareIndices b = bare_indices(f, kTruck);
+        std::vector<double> totals;
+        double sink = 0.0;
+        const double t_loading = best_seconds(
+            [&] { sink += Loading(f.curves, f.position, f.span_node_positions, f.spans, truck, none).point_load.maximum_value; },
+            runs);
+        const double t_bare = best_seconds([&] { sink += bare_loop(f, b, totals); }, runs);
+        const double t_critical = best_seconds(
+            [&] {
+                const Loading ld(f.curves, f.position, f.span_node_positions, f.spans, truck, none);
+                for (std::size_t s = 0; s < f.curves.size(); ++s)
+                    sink += ld.computeCriticalSection(s).point.maximum_value;
+            },
+            runs);
+        std::printf("%-6g %6zu %12.5f %12.5f %7.2fx %14.5f %7.2fx\n", steps, f.position.size(), t_loading, t_bare,
+                    t_loading / t_bare, t_critical, t_critical / t_loading);
+        if (previous > 0.0)
+            std::printf("growth of Loading per halving of the step: %.2fx\n", t_loading / previous);
+        previous = t_loading;
+        if (sink == 12345.678)
+            std::printf("\n");
+    }
+}
+
 template <class A, class B>
 bool same_envelopes(const A& a, const B& b) {
     return same(a.point_load, b.point_load) && same(a.rectangular_load, b.rectangular_load) &&
@@ -107,5 +196,6 @@ int main() {
                 la653, la653 / fa653);
     std::printf("\nenvelopes at 653 points equal to the reference, bit for bit: point loads %s, all loads %s\n",
                 eq_points ? "yes" : "NO", eq_all ? "yes" : "NO");
+    truck_table();
     return eq_points && eq_all ? 0 : 1;
 }

@@ -470,6 +470,56 @@ TEST(Loading, matches_the_reference_procedures_bit_for_bit) {
     expect_matches_literal(simple_span(2.0, 0.1), {}, dis, "simple, distributed loads only");
 }
 
+// The loads the section sweeps read as runs of constant index shift, and the
+// combined totals that start from the first point load's own: a truck longer than
+// the beam (every reference point has axles off it), the same truck alone on a
+// symmetric beam (equal extremes in mirrored spans and sections, sections on the
+// interior supports), and a first load whose NaN offset puts its axles at grid
+// point 0 combined but nowhere alone, so the combined sum cannot start from it.
+TEST(Loading, single_and_overlong_trucks_match_the_reference_procedures_bit_for_bit) {
+    const load truck{{80.0, 80.0, 120.0, 120.0, 60.0, 60.0}, {0.0, 1.2, 6.0, 1.5, 4.0, 1.2}, "Camion"};
+    const load lost{{5.0, -3.0}, {kNaN, 1.0}, "Lost"};
+    const std::vector<load> tail = {{{12.0}, {0.0, 4.0}, "UDL"}};
+    const Family sym = continuous({1.0, 1.0}, {1.0, 1.0}, {6.0, 6.0}, 0.5, Kind::moment);
+    expect_matches_literal(simple_span(2.0, 0.1), {truck}, {}, "truck longer than a one-span grid");
+    expect_matches_literal(sym, {truck}, {}, "truck alone on a symmetric beam");
+    expect_matches_literal(sym, {{{1.0}, {0.0}, "P"}}, {}, "one axle on a symmetric beam");
+    expect_matches_literal(continuous({1.0, 1.0}, {1.0, 1.0}, {6.0, 6.0}, 0.5, Kind::shear), {truck}, tail,
+                           "truck and a stretch on the shear family");
+    expect_matches_literal(sym, {lost, truck}, tail, "first load off the grid by a NaN offset");
+}
+
+// The critical sections start from what the construction swept only while the
+// load lists are unchanged: rewritten lists are swept again, also one that differs
+// only in the sign of a zero intensity (its combined share is -0.0, not 0.0).
+TEST(Loading, critical_sections_follow_load_lists_rewritten_after_construction) {
+    const Family f = continuous({1.0, 1.0, 2.0}, {1.0, 1.0, 1.0}, {3.0, 4.2, 2.4}, 0.3, Kind::moment);
+    std::vector<load> built = awkward_point_loads();
+    built.push_back({{0.0}, {0.0}, "Zero"});
+    std::vector<load> flipped = built;
+    flipped.back().intensity[0] = -0.0;
+    Loading got = make(f, built, awkward_distrib_loads());
+    literal::Loading ref = make_literal(f, built, awkward_distrib_loads());
+    const std::vector<load> pts = {{{-7.0, 3.0}, {0.5, 2.0}, "New"}};
+    const std::vector<load> dis = {{{-4.0}, {0.0, 1.0}, "UDL"}};
+    const std::pair<std::vector<load>, std::vector<load>> rewrites[] = {
+        {pts, awkward_distrib_loads()}, {built, dis}, {{}, {}}, {flipped, awkward_distrib_loads()},
+        {built, awkward_distrib_loads()}};
+    for (const auto& [p, d] : rewrites) {
+        got.point_loads = ref.point_loads = p;
+        got.distrib_loads = ref.distrib_loads = d;
+        for (std::size_t s = 0; s < f.curves.size(); ++s) {
+            const std::string at = "span " + std::to_string(s) + " with " + std::to_string(p.size()) + "+" +
+                                   std::to_string(d.size()) + " loads";
+            const auto g = got.computeCriticalSection(s);
+            const auto r = ref.computeCriticalSection(s);
+            expect_same_delivery(g.point, r.point, at + " point");
+            expect_same_delivery(g.rect, r.rect, at + " rect");
+            expect_same_delivery(g.combined, r.combined, at + " combined");
+        }
+    }
+}
+
 // Rows shorter than the grid: axles beyond a row draw the warning, and the fast
 // path prints the same lines in the same order (its distributed stretches stay
 // within the rows here).
