@@ -126,6 +126,120 @@ VVV family_in_tasks(const Hyperstatique& beam, const VVV& iso, Term term) {
 
 }  // namespace
 
+namespace {
+
+// --- the construction, step by step ----------------------------------------------
+
+// One simply supported span per given span: the flexibilities of every span (the
+// zero-length ones take part in the focal-ratio sweeps), the node grid, end
+// rotations and matrices of the spans of non-zero length only.
+void add_simple_spans(Hyperstatique& h, const std::vector<double>& E, const std::vector<double>& I,
+                      const std::vector<double>& L) {
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        Isostatique span(E[i], I[i], L[i], h.steps);
+        h.a_spans.push_back(span.a);
+        h.b_spans.push_back(span.b);
+        h.c_spans.push_back(span.c);
+        if (L[i] != 0.0) {
+            h.span_node_positions.push_back(span.node_positions);
+            h.omega_second_spans.push_back(std::move(span.omega_second));
+            h.omega_prime_spans.push_back(std::move(span.omega_prime));
+            h.iso_bending_moments.push_back(span.BendingMoment());
+            h.iso_rotations.push_back(span.Rotation());
+            h.iso_shear_force_abscissa.push_back(span.ShearForceAbscissa());
+            h.iso_shear_forces.push_back(span.ShearForce());
+            h.iso_deflections.push_back(span.Deflection());
+        }
+    }
+}
+
+std::vector<int> zero_length_spans(const std::vector<double>& L) {
+    std::vector<int> zero_length;
+    for (std::size_t i = 0; i < L.size(); ++i)
+        if (L[i] == 0.0)
+            zero_length.push_back(static_cast<int>(i));
+    return zero_length;
+}
+
+// A zero-length span with remaining spans on both sides becomes, after the
+// erasure, the support they share; it is built in, not pinned.
+void mark_built_in_supports(Hyperstatique& h, const std::vector<int>& zero_length, std::size_t N) {
+    const std::size_t remaining = N - zero_length.size();
+    for (std::size_t z = 0; z < zero_length.size(); ++z) {
+        const std::size_t support = static_cast<std::size_t>(zero_length[z]) - z;
+        if (support > 0 && support < remaining &&
+            (h.built_in_supports.empty() || h.built_in_supports.back() != support))
+            h.built_in_supports.push_back(support);
+    }
+}
+
+// The forward and the backward sweep over all given spans.
+void focal_ratios(Hyperstatique& h) {
+    const std::vector<double>& a = h.a_spans;
+    const std::vector<double>& b = h.b_spans;
+    const std::vector<double>& c = h.c_spans;
+    const std::size_t N = a.size();
+    if (N == 0)
+        return;
+    h.phy.push_back(0.0);
+    for (std::size_t i = 1; i < N; ++i)
+        h.phy.push_back(b[i] / ((c[i - 1] + a[i]) - h.phy[i - 1] * b[i - 1]));
+    h.phy_prime.assign(N, 0.0);
+    for (std::size_t k = N - 1; k-- > 0;)
+        h.phy_prime[k] = b[k] / ((c[k] + a[k + 1]) - h.phy_prime[k + 1] * b[k + 1]);
+}
+
+void erase_zero_length_spans(Hyperstatique& h, std::vector<double>& E, std::vector<double>& I,
+                             std::vector<double>& L, const std::vector<int>& zero_length) {
+    Remove_indices(h.phy, zero_length);
+    Remove_indices(h.phy_prime, zero_length);
+    Remove_indices(L, zero_length);
+    Remove_indices(E, zero_length);
+    Remove_indices(I, zero_length);
+    Remove_indices(h.a_spans, zero_length);
+    Remove_indices(h.b_spans, zero_length);
+    Remove_indices(h.c_spans, zero_length);
+    h.number_of_spans = L.size();
+    for (const std::vector<double>& nodes : h.span_node_positions)
+        h.total_nodes += nodes.size();
+}
+
+// The moment over every support for a unit load at every node: per loaded span,
+// its own supports' moments carried on through the focal ratios, then as one
+// table over the whole grid.
+void support_moments(Hyperstatique& h) {
+    h.loaded_span_left_moment = h.LoadedSpanLeftMoment();
+    h.loaded_span_right_moment = h.LoadedSpanRightMoment();
+
+    const int n = static_cast<int>(h.number_of_spans);
+    h.left_support_moments.reserve(h.number_of_spans);
+    h.right_support_moments.reserve(h.number_of_spans);
+    for (int i = 0; i < n; ++i)
+        h.left_support_moments.push_back(h.LeftSupportMoments(i, h.loaded_span_left_moment));
+    for (int i = 0; i < n; ++i)
+        h.right_support_moments.push_back(h.RightSupportMoments(i, h.loaded_span_right_moment));
+
+    h.span_support_moments.reserve(h.number_of_spans);
+    for (std::size_t i = 0; i < h.number_of_spans; ++i) {
+        VV rows;
+        rows.reserve(h.number_of_spans + 1);
+        rows.insert(rows.end(), h.left_support_moments[i].begin(), h.left_support_moments[i].end());
+        rows.insert(rows.end(), h.right_support_moments[i].begin(), h.right_support_moments[i].end());
+        h.span_support_moments.push_back(std::move(rows));
+    }
+
+    h.support_moment.reserve(h.number_of_spans + 1);
+    for (std::size_t s = 0; s <= h.number_of_spans; ++s) {
+        std::vector<double> row;
+        row.reserve(h.total_nodes);
+        for (const VV& loaded : h.span_support_moments)
+            row.insert(row.end(), loaded[s].begin(), loaded[s].end());
+        h.support_moment.push_back(std::move(row));
+    }
+}
+
+}  // namespace
+
 Hyperstatique::Hyperstatique(std::vector<double>& E, std::vector<double>& I,
                              std::vector<double>& L, const double& steps_)
     : L_spans(checked_spans(E, I, L, steps_)),
@@ -134,93 +248,12 @@ Hyperstatique::Hyperstatique(std::vector<double>& E, std::vector<double>& I,
       steps(steps_),
       E_spans(&E),
       I_spans(&I) {
-    const std::size_t N = L.size();
-
-    for (std::size_t i = 0; i < N; ++i) {
-        Isostatique span(E[i], I[i], L[i], steps);
-        a_spans.push_back(span.a);
-        b_spans.push_back(span.b);
-        c_spans.push_back(span.c);
-        if (L[i] != 0.0) {
-            span_node_positions.push_back(span.node_positions);
-            omega_second_spans.push_back(span.omega_second);
-            omega_prime_spans.push_back(span.omega_prime);
-            iso_bending_moments.push_back(span.BendingMoment());
-            iso_rotations.push_back(span.Rotation());
-            iso_shear_force_abscissa.push_back(span.ShearForceAbscissa());
-            iso_shear_forces.push_back(span.ShearForce());
-            iso_deflections.push_back(span.Deflection());
-        }
-    }
-
-    std::vector<int> zero_length;
-    for (std::size_t i = 0; i < N; ++i)
-        if (L[i] == 0.0)
-            zero_length.push_back(static_cast<int>(i));
-
-    // A zero-length span with remaining spans on both sides becomes, after the
-    // erasure, the support they share; it is built in, not pinned.
-    const std::size_t remaining = N - zero_length.size();
-    for (std::size_t z = 0; z < zero_length.size(); ++z) {
-        const std::size_t support = static_cast<std::size_t>(zero_length[z]) - z;
-        if (support > 0 && support < remaining &&
-            (built_in_supports.empty() || built_in_supports.back() != support))
-            built_in_supports.push_back(support);
-    }
-
-    if (N > 0) {
-        phy.push_back(0.0);
-        for (std::size_t i = 1; i < N; ++i)
-            phy.push_back(b_spans[i] / ((c_spans[i - 1] + a_spans[i]) - phy[i - 1] * b_spans[i - 1]));
-
-        phy_prime.assign(N, 0.0);
-        for (std::size_t k = N - 1; k-- > 0;)
-            phy_prime[k] =
-                b_spans[k] / ((c_spans[k] + a_spans[k + 1]) - phy_prime[k + 1] * b_spans[k + 1]);
-    }
-
-    Remove_indices(phy, zero_length);
-    Remove_indices(phy_prime, zero_length);
-    Remove_indices(L, zero_length);
-    Remove_indices(E, zero_length);
-    Remove_indices(I, zero_length);
-    Remove_indices(a_spans, zero_length);
-    Remove_indices(b_spans, zero_length);
-    Remove_indices(c_spans, zero_length);
-
-    number_of_spans = L.size();
-    for (const std::vector<double>& nodes : span_node_positions)
-        total_nodes += nodes.size();
-
-    loaded_span_left_moment = LoadedSpanLeftMoment();
-    loaded_span_right_moment = LoadedSpanRightMoment();
-
-    const int n = static_cast<int>(number_of_spans);
-    left_support_moments.reserve(number_of_spans);
-    right_support_moments.reserve(number_of_spans);
-    for (int i = 0; i < n; ++i)
-        left_support_moments.push_back(LeftSupportMoments(i, loaded_span_left_moment));
-    for (int i = 0; i < n; ++i)
-        right_support_moments.push_back(RightSupportMoments(i, loaded_span_right_moment));
-
-    span_support_moments.reserve(number_of_spans);
-    for (std::size_t i = 0; i < number_of_spans; ++i) {
-        VV rows;
-        rows.reserve(number_of_spans + 1);
-        rows.insert(rows.end(), left_support_moments[i].begin(), left_support_moments[i].end());
-        rows.insert(rows.end(), right_support_moments[i].begin(), right_support_moments[i].end());
-        span_support_moments.push_back(std::move(rows));
-    }
-
-    support_moment.reserve(number_of_spans + 1);
-    for (std::size_t s = 0; s <= number_of_spans; ++s) {
-        std::vector<double> row;
-        row.reserve(total_nodes);
-        for (const VV& loaded : span_support_moments)
-            row.insert(row.end(), loaded[s].begin(), loaded[s].end());
-        support_moment.push_back(std::move(row));
-    }
-
+    add_simple_spans(*this, E, I, L);
+    const std::vector<int> zero_length = zero_length_spans(L);
+    mark_built_in_supports(*this, zero_length, L.size());
+    focal_ratios(*this);
+    erase_zero_length_spans(*this, E, I, L, zero_length);
+    support_moments(*this);
     all_abscissa = ShearForceAllAbscissa();
 }
 
@@ -247,19 +280,34 @@ std::vector<double> Hyperstatique::PointsXCoordinates(const VV& positions) const
     return X;
 }
 
+// Row j of span i is PointsXCoordinates of the node lists with span i's replaced
+// by the section's shear abscissae. The other spans' entries are therefore those
+// of X itself (the same offsets plus the same nodes), so they are copied from X,
+// and only span i's are offset again.
 Hyperstatique::VVV Hyperstatique::ShearForceAllAbscissa() const {
+    const std::vector<double>& L = *L_spans;
+    const std::vector<double> X = PointsXCoordinates(span_node_positions);
     VVV result;
     result.reserve(number_of_spans);
-    VV work = span_node_positions;
+    double offset = 0.0;
+    std::size_t first = 0;  // X index of span i's first node
     for (std::size_t i = 0; i < span_node_positions.size(); ++i) {
+        if (i > 0)
+            offset = offset + L[i - 1];
+        const std::size_t last = first + span_node_positions[i].size();
         VV sections;
         sections.reserve(span_node_positions[i].size());
-        for (std::size_t j = 0; j < span_node_positions[i].size(); ++j) {
-            work[i] = iso_shear_force_abscissa[i][j];
-            sections.push_back(PointsXCoordinates(work));
-            work[i] = span_node_positions[i];
+        for (const std::vector<double>& own : iso_shear_force_abscissa[i]) {
+            std::vector<double> row;
+            row.reserve(X.size() - span_node_positions[i].size() + own.size());
+            row.insert(row.end(), X.begin(), X.begin() + static_cast<std::ptrdiff_t>(first));
+            for (double x : own)
+                row.push_back(offset + x);
+            row.insert(row.end(), X.begin() + static_cast<std::ptrdiff_t>(last), X.end());
+            sections.push_back(std::move(row));
         }
         result.push_back(std::move(sections));
+        first = last;
     }
     return result;
 }

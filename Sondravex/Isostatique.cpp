@@ -64,70 +64,128 @@ Isostatique::Isostatique(double E_, double I_, double L_, double steps_)
     }
 }
 
-std::vector<double> Isostatique::EqBendingMoment(double x) const {
+// The influence rows. Each row evaluates, for every node, the expression of the
+// side of the load the node lies on, exactly as written for that side; where both
+// sides share a factor (a quotient by k, or 1 - p/L, which depends on the node
+// only) that factor is formed once, on the same operands, so every value keeps
+// its bits. The quotients of the node alone are formed once per matrix, and the
+// loops keep one side's operand by selection instead of a branch (vectorised).
+
+namespace {
+
+// Per node p of a span of length L: 1 - p/L and (-p)/L.
+struct NodeTerms {
+    std::vector<double> one_minus;
+    std::vector<double> minus;
+    NodeTerms(const std::vector<double>& nodes, double L) : one_minus(nodes.size()), minus(nodes.size()) {
+        for (std::size_t m = 0; m < nodes.size(); ++m) {
+            one_minus[m] = 1 - nodes[m] / L;
+            minus[m] = (-nodes[m]) / L;
+        }
+    }
+};
+
+std::vector<double> moment_row(const std::vector<double>& nodes, const NodeTerms& t, double L, double x) {
+    const std::size_t n = nodes.size();
     if (!(L >= x))
-        return std::vector<double>(node_positions.size(), 0.0);
-    std::vector<double> r;
-    r.reserve(node_positions.size());
-    for (double p : node_positions)
-        r.push_back(x >= p ? (1 - x / L) * p : (1 - p / L) * x);
+        return std::vector<double>(n, 0.0);
+    const double* p = nodes.data();
+    const double* one_minus = t.one_minus.data();
+    std::vector<double> r(n);
+    const double left = 1 - x / L;
+    for (std::size_t m = 0; m < n; ++m)
+        r[m] = x >= p[m] ? left * p[m] : one_minus[m] * x;
     return r;
+}
+
+// ((2L - x)x - p^2) * (-((L - x)p / k)) for a node at or before the load,
+// (-((L - p)x / k)) * ((2L - p)p - x^2) after it.
+std::vector<double> deflection_row(const std::vector<double>& nodes, double L, double k, double x) {
+    const std::size_t n = nodes.size();
+    const double* p = nodes.data();
+    std::vector<double> r(n);
+    for (std::size_t m = 0; m < n; ++m) {
+        const bool before = x >= p[m];
+        const double q = -((before ? (L - x) * p[m] : (L - p[m]) * x) / k);
+        const double other = before ? ((L + L) - x) * x - p[m] * p[m] : ((L + L) - p[m]) * p[m] - x * x;
+        r[m] = q * other;  // a product is the same either way round
+    }
+    return r;
+}
+
+// ((L - p) * (-((2L - p)p - 3x^2))) / k after the load, (((L - p)(L + p) - 3(L - x)^2) p) / k
+// at or before it.
+std::vector<double> rotation_row(const std::vector<double>& nodes, double L, double k, double x) {
+    const std::size_t n = nodes.size();
+    const double* p = nodes.data();
+    std::vector<double> r(n);
+    for (std::size_t m = 0; m < n; ++m) {
+        const double after = (L - p[m]) * (-(((L + L) - p[m]) * p[m] - (x * 3) * x));
+        const double before = (((L - p[m]) * (L + p[m])) - ((L - x) * 3) * (L - x)) * p[m];
+        r[m] = (p[m] > x ? after : before) / k;
+    }
+    return r;
+}
+
+// The shear row for a load at x, or the abscissa of each of its entries: a node
+// before or after the load gives one entry, the node under it two (just left of
+// the load, then just right).
+std::vector<double> shear_row(const std::vector<double>& nodes, const NodeTerms& t, double L, double x) {
+    const std::size_t n = nodes.size();
+    if (!(L >= x))
+        return std::vector<double>(n, 0.0);
+    std::vector<double> values;
+    values.reserve(n + 1);
+    for (std::size_t m = 0; m < n; ++m) {
+        const double p = nodes[m];
+        if (x > p) {
+            values.push_back(t.minus[m]);
+        } else if (p > x) {
+            values.push_back(t.one_minus[m]);
+        } else {
+            values.push_back(t.minus[m]);
+            values.push_back(t.one_minus[m]);
+        }
+    }
+    return values;
+}
+
+std::vector<double> shear_abscissa_row(const std::vector<double>& nodes, double L, double x) {
+    if (!(L >= x))
+        return nodes;
+    std::vector<double> abscissae;
+    abscissae.reserve(nodes.size() + 1);
+    for (double p : nodes) {
+        abscissae.push_back(p);
+        if (!(x > p) && !(p > x))
+            abscissae.push_back(p);
+    }
+    return abscissae;
+}
+
+}  // namespace
+
+std::vector<double> Isostatique::EqBendingMoment(double x) const {
+    return moment_row(node_positions, NodeTerms(node_positions, L), L, x);
 }
 
 std::vector<double> Isostatique::EqDeflection(double x) const {
-    const double k = ((I * E) * L) * 6;
-    std::vector<double> r;
-    r.reserve(node_positions.size());
-    for (double p : node_positions) {
-        if (x >= p)
-            r.push_back((((L + L) - x) * x - p * p) * (-(((L - x) * p) / k)));
-        else
-            r.push_back((-(((L - p) * x) / k)) * (((L + L) - p) * p - x * x));
-    }
-    return r;
+    return deflection_row(node_positions, L, ((I * E) * L) * 6, x);
 }
 
 std::vector<double> Isostatique::EqRotation(double x) const {
-    const double k = ((I * E) * L) * 6;
-    std::vector<double> r;
-    r.reserve(node_positions.size());
-    for (double p : node_positions) {
-        if (p > x)
-            r.push_back(((L - p) * (-(((L + L) - p) * p - (x * 3) * x))) / k);
-        else
-            r.push_back(((((L - p) * (L + p)) - ((L - x) * 3) * (L - x)) * p) / k);
-    }
-    return r;
+    return rotation_row(node_positions, L, ((I * E) * L) * 6, x);
 }
 
 std::vector<double> Isostatique::EqShearForce(double x, bool return_abscissa) const {
-    const std::size_t n = node_positions.size();
-    if (!(L >= x))
-        return return_abscissa ? node_positions : std::vector<double>(n, 0.0);
-    std::vector<double> values;
-    std::vector<double> abscissae;
-    values.reserve(n + 1);
-    abscissae.reserve(n + 1);
-    for (double p : node_positions) {
-        if (x > p) {
-            values.push_back((-p) / L);
-            abscissae.push_back(p);
-        } else if (p > x) {
-            values.push_back(1 - p / L);
-            abscissae.push_back(p);
-        } else {
-            // The load stands on the section: just left of it, then just right.
-            values.push_back((-p) / L);
-            values.push_back(1 - p / L);
-            abscissae.push_back(p);
-            abscissae.push_back(p);
-        }
-    }
-    return return_abscissa ? abscissae : values;
+    if (return_abscissa)
+        return shear_abscissa_row(node_positions, L, x);
+    return shear_row(node_positions, NodeTerms(node_positions, L), L, x);
 }
 
 std::vector<std::vector<double>> Isostatique::BendingMoment() const {
-    return rows_at_nodes(node_positions, [this](double x) { return EqBendingMoment(x); });
+    const NodeTerms t(node_positions, L);
+    return rows_at_nodes(node_positions, [&](double x) { return moment_row(node_positions, t, L, x); });
 }
 
 std::vector<std::vector<double>> Isostatique::Deflection() const {
@@ -139,7 +197,8 @@ std::vector<std::vector<double>> Isostatique::Rotation() const {
 }
 
 std::vector<std::vector<double>> Isostatique::ShearForce() const {
-    return rows_at_nodes(node_positions, [this](double x) { return EqShearForce(x, false); });
+    const NodeTerms t(node_positions, L);
+    return rows_at_nodes(node_positions, [&](double x) { return shear_row(node_positions, t, L, x); });
 }
 
 std::vector<std::vector<double>> Isostatique::ShearForceAbscissa() const {

@@ -394,3 +394,63 @@ TEST(Hyperstatique, families_computed_at_once_equal_those_computed_in_turn) {
     EXPECT_EQ(rot.get(), h.Rotation());
     EXPECT_EQ(sf.get(), h.ShearForce(false));
 }
+
+namespace {
+
+// The simply supported rows, one value at a time, as their formulas are written
+// (branch per side of the load, every quotient formed where it appears).
+Vec literal_rows(const Isostatique& s, double x, int which) {
+    const double L = s.L, k = ((s.I * s.E) * L) * 6;
+    Vec r;
+    for (double p : s.node_positions) {
+        if (which == 0)
+            r.push_back(!(L >= x) ? 0.0 : x >= p ? (1 - x / L) * p : (1 - p / L) * x);
+        else if (which == 1)
+            r.push_back(x >= p ? (((L + L) - x) * x - p * p) * (-(((L - x) * p) / k))
+                               : (-(((L - p) * x) / k)) * (((L + L) - p) * p - x * x));
+        else if (which == 2)
+            r.push_back(p > x ? ((L - p) * (-(((L + L) - p) * p - (x * 3) * x))) / k
+                              : ((((L - p) * (L + p)) - ((L - x) * 3) * (L - x)) * p) / k);
+        else if (!(L >= x))
+            r.push_back(0.0);
+        else if (x > p)
+            r.push_back((-p) / L);
+        else if (p > x)
+            r.push_back(1 - p / L);
+        else {
+            r.push_back((-p) / L);
+            r.push_back(1 - p / L);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// Spans whose grids accumulate rounding (one ends in a near-duplicate node), loads
+// on and between nodes and past the end: every matrix entry and shear abscissa
+// has the bits of its formula, and each shear abscissa row is X with the row of
+// its own span replaced by the section's abscissae.
+TEST(Hyperstatique, span_matrices_and_shear_abscissae_keep_the_bits_of_their_formulas) {
+    Beam b({1.0, 2.0, 1.5}, {1.0, 3.0, 0.7}, {1.0, 4.2, 2.6}, 0.1);
+    const Hyperstatique& h = b.h;
+    const VVV* matrices[] = {&h.iso_bending_moments, &h.iso_deflections, &h.iso_rotations, &h.iso_shear_forces};
+    for (std::size_t i = 0; i < h.number_of_spans; ++i) {
+        const Isostatique s(b.E[i], b.I[i], b.L[i], 0.1);
+        for (std::size_t j = 0; j < s.node_positions.size(); ++j) {
+            SCOPED_TRACE("span " + std::to_string(i) + " section " + std::to_string(j));
+            const double x = s.node_positions[j];
+            for (int which = 0; which < 4; ++which)
+                expect::bits((*matrices[which])[i][j], literal_rows(s, x, which));
+            VV work = h.span_node_positions;
+            work[i] = h.iso_shear_force_abscissa[i][j];
+            expect::bits(h.all_abscissa[i][j], h.PointsXCoordinates(work));
+        }
+        for (double x : {0.55, 0.05, s.L + 1.0}) {
+            expect::bits(s.EqBendingMoment(x), literal_rows(s, x, 0));
+            expect::bits(s.EqDeflection(x), literal_rows(s, x, 1));
+            expect::bits(s.EqRotation(x), literal_rows(s, x, 2));
+            expect::bits(s.EqShearForce(x, false), literal_rows(s, x, 3));
+        }
+    }
+}
