@@ -284,9 +284,35 @@ double axle_value(double intensity, const Row& row, std::size_t j, std::size_t s
     return 0.0;
 }
 
+// Max_abs_value then Indice_of, in two straight passes. Max_abs_value keeps the
+// first element of strictly largest magnitude, NaNs never replacing it: that is
+// the first element whose magnitude is the largest non-NaN one, unless the first
+// element is NaN (kept for good). Indice_of then finds that very element, since an
+// earlier equal one would have the same magnitude. The largest magnitude is found
+// lane-wise (comparisons and selections only, so exact), then its first holder.
 Position1D extreme(const std::vector<double>& totals) {
-    const double value = Max_abs_value(totals);
-    return Position1D{Indice_of(totals, value), value};
+    const std::size_t n = totals.size();
+    const double* v = totals.data();
+    if (n == 0 || std::isnan(v[0])) {
+        const double value = Max_abs_value(totals);
+        return Position1D{Indice_of(totals, value), value};  // throws for these
+    }
+    typedef double Pair __attribute__((vector_size(16)));
+    Pair top = {std::abs(v[0]), std::abs(v[0])};
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        Pair a;
+        std::memcpy(&a, v + i, sizeof a);
+        a = Pair{std::abs(a[0]), std::abs(a[1])};
+        top = a > top ? a : top;
+    }
+    double m = top[0] > top[1] ? top[0] : top[1];
+    if (i < n && std::abs(v[i]) > m)
+        m = std::abs(v[i]);
+    std::size_t k = 0;
+    while (std::abs(v[k]) != m)
+        ++k;
+    return Position1D{k, v[k]};
 }
 
 // One stretch at one reference point: integrate grid points i0 .. i1 of a row,
