@@ -69,22 +69,26 @@ VV span_rows(const Hyperstatique& beam, int i, const std::vector<std::size_t>& s
     for (int j = 0; j < ni; ++j) {
         const double x = nodes[static_cast<std::size_t>(j)];
         const std::vector<double>& own = iso[si][static_cast<std::size_t>(j)];
-        std::vector<double> row;
-        row.reserve(beam.total_nodes);
+        // Sized at once: the spans of other segments keep their zeros, the others
+        // are written in straight loops over each loaded span's nodes.
+        std::vector<double> row(beam.total_nodes);
+        double* out = row.data();
         for (int k = 0; k < n; ++k) {
             const auto sk = static_cast<std::size_t>(k);
-            const int nk = static_cast<int>(beam.span_node_positions[sk].size());
-            if (segment[sk] != segment[si]) {
-                row.insert(row.end(), static_cast<std::size_t>(nk), 0.0);
-                continue;
+            const std::size_t nk = beam.span_node_positions[sk].size();
+            if (segment[sk] == segment[si]) {
+                const double* Ml = beam.span_support_moments[sk][si].data();
+                const double* Mr = beam.span_support_moments[sk][si + 1].data();
+                if (k == i) {
+                    const double* o = own.data();
+                    for (std::size_t m = 0; m < nk; ++m)
+                        out[m] = term(L, D, x, Ml[m], Mr[m]) + o[m];
+                } else {
+                    for (std::size_t m = 0; m < nk; ++m)
+                        out[m] = term(L, D, x, Ml[m], Mr[m]);
+                }
             }
-            const std::vector<double>& Ml = beam.span_support_moments[sk][si];
-            const std::vector<double>& Mr = beam.span_support_moments[sk][si + 1];
-            for (int m = 0; m < nk; ++m) {
-                const auto sm = static_cast<std::size_t>(m);
-                const double v = term(L, D, x, Ml[sm], Mr[sm]);
-                row.push_back(k == i ? v + own[sm] : v);
-            }
+            out += nk;
         }
         rows.push_back(std::move(row));
     }
@@ -458,13 +462,20 @@ Hyperstatique::VVV Hyperstatique::ShearForce(bool get_all_abscissa) const {
                 }
                 const std::vector<double>& Ml = span_support_moments[sk][si];
                 const std::vector<double>& Mr = span_support_moments[sk][si + 1];
+                if (k != i) {
+                    // A straight loop into the reserved room.
+                    const std::size_t at = row.size();
+                    row.resize(at + static_cast<std::size_t>(nk));
+                    double* out = row.data() + at;
+                    for (std::size_t m = 0; m < static_cast<std::size_t>(nk); ++m)
+                        out[m] = (Mr[m] - Ml[m]) / L;
+                    continue;
+                }
                 std::size_t c = 0;
                 for (int m = 0; m < nk; ++m) {
                     const auto sm = static_cast<std::size_t>(m);
                     const double d = (Mr[sm] - Ml[sm]) / L;
-                    if (k != i) {
-                        row.push_back(d);
-                    } else if (nodes[sm] == x) {
+                    if (nodes[sm] == x) {
                         // The load stands on the section: just left of it, then just right.
                         if (c < iso.size())
                             row.push_back(d + iso[c]);

@@ -454,3 +454,60 @@ TEST(Hyperstatique, span_matrices_and_shear_abscissae_keep_the_bits_of_their_for
         }
     }
 }
+
+// Every family entry against its formula, one value at a time from the support
+// moments, on a beam whose built-in support (an interior zero-length span) leaves
+// the spans beyond it at zero: rows keep their layout and their bits.
+TEST(Hyperstatique, family_entries_keep_the_bits_of_their_formulas) {
+    Beam b({1.0, 2.0, 1.0, 1.5}, {1.0, 1.0, 1.0, 0.7}, {3.0, 4.2, 0.0, 2.6}, 0.3);
+    const Hyperstatique& h = b.h;
+    const VVV bm = h.BendingMoments(), def = h.Deflection(), rot = h.Rotation(), sf = h.ShearForce(false);
+    const std::size_t n = h.number_of_spans;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double L = b.L[i], D = ((b.E[i] * 6) * b.I[i]) * L;
+        for (std::size_t j = 0; j < h.span_node_positions[i].size(); ++j) {
+            SCOPED_TRACE("span " + std::to_string(i) + " section " + std::to_string(j));
+            const double x = h.span_node_positions[i][j];
+            Vec m_row, d_row, r_row, s_row;
+            for (std::size_t k = 0; k < n; ++k) {
+                // The built-in support 2 separates spans {0, 1} from span 2.
+                const bool apart = (i < 2) != (k < 2);
+                const Vec& Ml = h.span_support_moments[k][i];
+                const Vec& Mr = h.span_support_moments[k][i + 1];
+                for (std::size_t m = 0; m < h.span_node_positions[k].size(); ++m) {
+                    if (apart) {
+                        for (Vec* row : {&m_row, &d_row, &r_row, &s_row})
+                            row->push_back(0.0);
+                        continue;
+                    }
+                    const double own = k == i;
+                    double vm = (1.0 - x / L) * Ml[m] + (x * Mr[m]) / L;
+                    double vd = ((((-Ml[m]) * x) * (L - x)) * ((L + L) - x)) / D -
+                                (((L - x) * (x * Mr[m])) * (L + x)) / D;
+                    double vr = (((((L * L) + (L * L)) - ((L * 6) * x)) + ((x * x) * 3)) * (-Ml[m])) / D -
+                                (((L * L) - ((x * x) * 3)) * Mr[m]) / D;
+                    const double d = (Mr[m] - Ml[m]) / L;
+                    if (own) {
+                        vm = vm + h.iso_bending_moments[i][j][m];
+                        vd = vd + h.iso_deflections[i][j][m];
+                        vr = vr + h.iso_rotations[i][j][m];
+                        const Vec& iso = h.iso_shear_forces[i][j];
+                        const std::size_t c = m <= j ? m : m + 1;
+                        s_row.push_back(d + iso[c]);
+                        if (m == j)
+                            s_row.push_back(d + iso[c + 1]);
+                    } else {
+                        s_row.push_back(d);
+                    }
+                    m_row.push_back(vm);
+                    d_row.push_back(vd);
+                    r_row.push_back(vr);
+                }
+            }
+            expect::bits(bm[i][j], m_row);
+            expect::bits(def[i][j], d_row);
+            expect::bits(rot[i][j], r_row);
+            expect::bits(sf[i][j], s_row);
+        }
+    }
+}
