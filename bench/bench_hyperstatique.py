@@ -3,9 +3,12 @@
 Beam E = 210e9, I = 1e-6 per span, L = [20, 25, 20] at steps 0.2, 0.1 and 0.05;
 best of a few runs, with the growth factor from one spacing to the next. The
 figures include building the nested Python lists of every result, which costs
-far more than the computation; the last column builds, in plain Python, nested
+far more than the computation; the column plain_lists builds, in plain Python, nested
 float lists of the same size (total_nodes rows of total_nodes floats) as a
 yardstick for what the interpreter alone needs for results of that size.
+beam+families builds the beam and reads its four families; flat_rows builds the
+same four families' lists from ready flat rows (array('d').tolist()), the floor of
+that column: their growth per halving of the step should match.
 
     python bench/bench_hyperstatique.py [module_dir]
 
@@ -14,6 +17,7 @@ module_dir (the build directory holding _Sondravex) may also come from PYTHONPAT
 
 import sys
 import time
+from array import array
 
 if len(sys.argv) > 1:
     sys.path.insert(0, sys.argv[1])
@@ -34,6 +38,21 @@ def best_seconds(work):
     return best
 
 
+def all_of(beam):
+    return beam.bending_moments(), beam.shear_force(), beam.deflection(), beam.rotation()
+
+
+FLAT = {}
+
+
+def flat_rows(beam):
+    """The four families' rows as flat arrays, made once per grid: what building their lists costs alone."""
+    n = beam.total_nodes
+    if n not in FLAT:
+        FLAT[n] = [[array("d", [0.5]) * (n + (family == 1)) for _ in range(n)] for family in range(4)]
+    return FLAT[n]
+
+
 def main():
     columns = {
         "construction": lambda h, s: Hyperstatique(E, I, L, s),
@@ -42,6 +61,8 @@ def main():
         "deflection": lambda h, s: h.deflection(),
         "rotation": lambda h, s: h.rotation(),
         "plain_lists": lambda h, s: [[float(k) for k in range(h.total_nodes)] for _ in range(h.total_nodes)],
+        "beam+families": lambda h, s: all_of(Hyperstatique(E, I, L, s)),
+        "flat_rows": lambda h, s: [[row.tolist() for row in flat] for flat in flat_rows(h)],
     }
     print(f"beam L = {L}, E = 210e9, I = 1e-6 (through Python); best of {RUNS} runs, seconds")
     print(f"{'steps':<6} {'nodes':>6}" + "".join(f" {name:>15}" for name in columns))
