@@ -21,19 +21,31 @@
 // Where an axle or a stretch end snaps depends on the load and the reference
 // point only, never on the section, so every snap is computed once per call
 // (per construction for the envelopes) by bisection (GridSnap) and reused for
-// every section. The trapezoid terms of a row are likewise formed once per row;
-// the compensated running sum over a stretch is kept as it is, term by term, since
-// its rounding depends on where the stretch starts. Each stretch value is then
-// shared by the distributed and the combined envelope of its section, and a
-// detail map is only built where it is kept. Totals, extremes and ties are formed
-// in the reference order: the same operations on the same operands, so the same bits.
+// every section: the Plan. An axle's grid index minus the reference index is
+// constant over long runs of reference points, so the Plan also keeps each axle's
+// runs, and the point-load sweep (add_axle, fed by convoy_totals) adds one axle at
+// a time over contiguous slices of the row: per reference point the same products
+// added in axle order as the one-total-at-a-time sum, but in loops the compiler
+// vectorises. The combined totals start from the first point load's own.
+//
+// The trapezoid terms of a row are formed once per row; the compensated running
+// sum over a stretch is kept as it is, term by term, since its rounding depends on
+// where the stretch starts. Each stretch value is then shared by the distributed
+// and the combined envelope of its section, and a detail map is only built where
+// it is kept. Totals, extremes and ties are formed in the reference order: the
+// same operations on the same operands, so the same bits.
+//
+// sweep_span runs the three sweeps of every section of a span and keeps each
+// load's extreme and the combined one per section (SpanExtremes); the envelopes
+// are reduced from those. The construction keeps them, so that a critical section
+// asked for with the same loads only reduces its span's again.
 //
 // The only output is the warning line of an axle beyond its row. It can only be
 // printed on a row shorter than the grid; whenever that can happen the envelopes
-// run one after the other (point, then distributed, then combined), so the
-// warnings come out in the same number and order. Otherwise the distributed and
-// combined sweeps of each section run together: nothing can tell the two orders
-// apart, as the only failure either can meet is the search's, with one message.
+// run one kind after the other (point, then distributed, then combined,
+// envelopes_by_kind), so the warnings come out in the same number and order, and
+// nothing is kept. Otherwise nothing can tell the orders apart, as the only
+// failure any sweep can meet is the search's, with one message.
 
 namespace {
 
