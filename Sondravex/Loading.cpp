@@ -747,9 +747,9 @@ struct Envelopes {
     load_delivery combined;
 };
 
-Envelopes envelopes_of(const Plan& P, const std::vector<std::size_t>& span_ids,
-                       const std::vector<SpanExtremes>& ext) {
-    const Loading& ld = P.ld;
+template <class Detailer>
+Envelopes envelopes_of(const Loading& ld, const std::vector<std::size_t>& span_ids,
+                       const std::vector<SpanExtremes>& ext, Detailer detail) {
     std::vector<SweepSpan> pts, rects;
     std::vector<CombinedSpan> combs;
     for (std::size_t i = 0; i < span_ids.size(); ++i) {
@@ -759,7 +759,14 @@ Envelopes envelopes_of(const Plan& P, const std::vector<std::size_t>& span_ids,
         combs.push_back(reduce_combined(ext[i].combined));
     }
     return {sweep_envelope(ld, ld.point_loads, pts, span_ids), sweep_envelope(ld, ld.distrib_loads, rects, span_ids),
-            combined_envelope(P, combs, span_ids)};
+            combined_envelope(ld, combs, span_ids, detail)};
+}
+
+Envelopes envelopes_of(const Plan& P, const std::vector<std::size_t>& span_ids,
+                       const std::vector<SpanExtremes>& ext) {
+    return envelopes_of(P.ld, span_ids, ext, [&P](std::size_t s, std::size_t c, std::size_t r) {
+        return combined_detail(P, P.ld.curves[s][c], s, c, r);
+    });
 }
 
 // The three envelopes over the listed spans, sweeping them one kind at a time
@@ -992,22 +999,20 @@ Loading::CriticalSectionResult Loading::computeCriticalSection(std::size_t span)
                                 std::to_string(span_node_positions.size()) + " travée(s), curves " +
                                 std::to_string(curves.size()) + ").");
     const std::vector<std::size_t> ids{span};
-    const std::size_t sections = span_node_positions[span].size();
     if (span < swept_.size() && same_loads(point_loads, swept_point_loads_) &&
         same_loads(distrib_loads, swept_distrib_loads_)) {
         // The construction swept these very rows with these very loads.
         const Swept& k = swept_[span];
-        return {sweep_envelope(*this, point_loads, {reduce_sweep(k.point, point_loads.size(), sections)}, ids),
-                sweep_envelope(*this, distrib_loads, {reduce_sweep(k.rect, distrib_loads.size(), sections)}, ids),
-                combined_envelope(*this, {reduce_combined(k.combined)}, ids,
-                                  [&k](std::size_t, std::size_t, std::size_t) { return k.combined_shares; })};
+        Envelopes env = envelopes_of(*this, ids, {SpanExtremes{k.point, k.rect, k.combined}},
+                                     [&k](std::size_t, std::size_t, std::size_t) { return k.combined_shares; });
+        return {std::move(env.point), std::move(env.rect), std::move(env.combined)};
     }
 
     const CheckedPlan P(*this, ids, who);
     Envelopes env;
     if (P.rows_may_warn) {
-        // The details come from sweeping each point load once more at the winning
-        // section, whose warnings must show.
+        // Each point load is swept once more at the winning section, as the
+        // reference does to rebuild its details: a short row's warnings show again.
         env = envelopes_by_kind(P, ids, [&](const load_delivery& pt) {
             std::vector<double> totals;
             for (std::size_t li = 0; li < point_loads.size(); ++li)
