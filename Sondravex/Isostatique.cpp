@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 #include "Sondravex/InputChecks.h"
 
@@ -85,46 +87,70 @@ struct NodeTerms {
     }
 };
 
-std::vector<double> moment_row(const std::vector<double>& nodes, const NodeTerms& t, double L, double x) {
+// Two nodes at a time in 2-wide vectors (lane-wise IEEE operations, the same as
+// their scalar forms; a comparison selects per lane as the scalar one does, NaN
+// included), the last odd node alone. `value(p, m)` takes a node abscissa, or a
+// pair of them from node m on, and gives its row value(s) by one expression.
+typedef double Pair __attribute__((vector_size(16)));
+
+template <class Value>
+std::vector<double> row_of(const std::vector<double>& nodes, Value value) {
     const std::size_t n = nodes.size();
-    if (!(L >= x))
-        return std::vector<double>(n, 0.0);
-    const double* p = nodes.data();
-    const double* one_minus = t.one_minus.data();
     std::vector<double> r(n);
-    const double left = 1 - x / L;
-    for (std::size_t m = 0; m < n; ++m)
-        r[m] = x >= p[m] ? left * p[m] : one_minus[m] * x;
+    std::size_t m = 0;
+    for (; m + 2 <= n; m += 2) {
+        Pair p;
+        std::memcpy(&p, nodes.data() + m, sizeof p);
+        const Pair v = value(p, m);
+        std::memcpy(r.data() + m, &v, sizeof v);
+    }
+    for (; m < n; ++m)
+        r[m] = value(nodes[m], m);
     return r;
 }
 
-// ((2L - x)x - p^2) * (-((L - x)p / k)) for a node at or before the load,
-// (-((L - p)x / k)) * ((2L - p)p - x^2) after it.
-std::vector<double> deflection_row(const std::vector<double>& nodes, double L, double k, double x) {
-    const std::size_t n = nodes.size();
-    const double* p = nodes.data();
-    std::vector<double> r(n);
-    for (std::size_t m = 0; m < n; ++m) {
-        const bool before = x >= p[m];
-        const double q = -((before ? (L - x) * p[m] : (L - p[m]) * x) / k);
-        const double other = before ? ((L + L) - x) * x - p[m] * p[m] : ((L + L) - p[m]) * p[m] - x * x;
-        r[m] = q * other;  // a product is the same either way round
+// Entry m of a node table, as a scalar or as the pair from m on, matching Like.
+template <class Like>
+Like entry(const std::vector<double>& table, std::size_t m) {
+    if constexpr (std::is_same_v<Like, double>) {
+        return table[m];
+    } else {
+        Pair v;
+        std::memcpy(&v, table.data() + m, sizeof v);
+        return v;
     }
-    return r;
+}
+
+std::vector<double> moment_row(const std::vector<double>& nodes, const NodeTerms& t, double L, double x) {
+    if (!(L >= x))
+        return std::vector<double>(nodes.size(), 0.0);
+    const double left = 1 - x / L;
+    return row_of(nodes, [&](auto p, std::size_t m) {
+        const auto before = left * p;
+        const auto after = entry<decltype(p)>(t.one_minus, m) * x;
+        return x >= p ? before : after;
+    });
+}
+
+// ((2L - x)x - p^2) * (-((L - x)p / k)) for a node at or before the load,
+// (-((L - p)x / k)) * ((2L - p)p - x^2) after it; the quotient is formed once for
+// either side, and a product is the same either way round.
+std::vector<double> deflection_row(const std::vector<double>& nodes, double L, double k, double x) {
+    return row_of(nodes, [&](auto p, std::size_t) {
+        const auto before = x >= p;
+        const auto q = -((before ? (L - x) * p : (L - p) * x) / k);
+        return q * (before ? ((L + L) - x) * x - p * p : ((L + L) - p) * p - x * x);
+    });
 }
 
 // ((L - p) * (-((2L - p)p - 3x^2))) / k after the load, (((L - p)(L + p) - 3(L - x)^2) p) / k
 // at or before it.
 std::vector<double> rotation_row(const std::vector<double>& nodes, double L, double k, double x) {
-    const std::size_t n = nodes.size();
-    const double* p = nodes.data();
-    std::vector<double> r(n);
-    for (std::size_t m = 0; m < n; ++m) {
-        const double after = (L - p[m]) * (-(((L + L) - p[m]) * p[m] - (x * 3) * x));
-        const double before = (((L - p[m]) * (L + p[m])) - ((L - x) * 3) * (L - x)) * p[m];
-        r[m] = (p[m] > x ? after : before) / k;
-    }
-    return r;
+    return row_of(nodes, [&](auto p, std::size_t) {
+        const auto after = (L - p) * (-(((L + L) - p) * p - (x * 3) * x));
+        const auto before = (((L - p) * (L + p)) - ((L - x) * 3) * (L - x)) * p;
+        return (p > x ? after : before) / k;
+    });
 }
 
 // The shear row for a load at x, or the abscissa of each of its entries: a node
