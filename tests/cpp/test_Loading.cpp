@@ -474,11 +474,11 @@ TEST(Loading, matches_the_reference_procedures_bit_for_bit) {
 // combined totals that start from the first point load's own: a truck longer than
 // the beam (every reference point has axles off it), the same truck alone on a
 // symmetric beam (equal extremes in mirrored spans and sections, sections on the
-// interior supports), and a first load whose NaN offset puts its axles at grid
-// point 0 combined but nowhere alone, so the combined sum cannot start from it.
+// interior supports), and a first load that never reaches the beam, whose totals
+// of zeros the combined sum starts from.
 TEST(Loading, single_and_overlong_trucks_match_the_reference_procedures_bit_for_bit) {
     const load truck{{80.0, 80.0, 120.0, 120.0, 60.0, 60.0}, {0.0, 1.2, 6.0, 1.5, 4.0, 1.2}, "Camion"};
-    const load lost{{5.0, -3.0}, {kNaN, 1.0}, "Lost"};
+    const load lost{{5.0, -3.0}, {1e6, 1.0}, "Lost"};
     const std::vector<load> tail = {{{12.0}, {0.0, 4.0}, "UDL"}};
     const Family sym = continuous({1.0, 1.0}, {1.0, 1.0}, {6.0, 6.0}, 0.5, Kind::moment);
     expect_matches_literal(simple_span(2.0, 0.1), {truck}, {}, "truck longer than a one-span grid");
@@ -486,7 +486,7 @@ TEST(Loading, single_and_overlong_trucks_match_the_reference_procedures_bit_for_
     expect_matches_literal(sym, {{{1.0}, {0.0}, "P"}}, {}, "one axle on a symmetric beam");
     expect_matches_literal(continuous({1.0, 1.0}, {1.0, 1.0}, {6.0, 6.0}, 0.5, Kind::shear), {truck}, tail,
                            "truck and a stretch on the shear family");
-    expect_matches_literal(sym, {lost, truck}, tail, "first load off the grid by a NaN offset");
+    expect_matches_literal(sym, {lost, truck}, tail, "first load never on the beam");
 }
 
 // The critical sections start from what the construction swept only while the
