@@ -18,7 +18,6 @@
 namespace {
 
 using expect::message_of;
-using expect::starts_with;
 
 using Vec = std::vector<double>;
 using VV = Hyperstatique::VV;
@@ -205,8 +204,7 @@ TEST(Hyperstatique, refuses_lists_it_would_read_past) {
     };
     for (const Case& c : {Case{{1, 1}, {1, 1, 1}}, Case{{1, 1, 1}, {1}}, Case{{}, {1, 1, 1}}}) {
         Vec E = c.E, I = c.I, L{10, 0, 10};
-        const std::string msg = message_of([&] { Hyperstatique h(E, I, L, 5); });
-        EXPECT_TRUE(starts_with(msg, "Hyperstatique::Hyperstatique: ")) << msg;
+        EXPECT_TRUE(expect::throws_with_prefix([&] { Hyperstatique h(E, I, L, 5); }, "Hyperstatique::Hyperstatique: "));
         EXPECT_THROW(Hyperstatique(E, I, L, 5), std::invalid_argument);
         // Refused before any list is changed.
         expect::bits(L, {10, 0, 10});
@@ -215,9 +213,8 @@ TEST(Hyperstatique, refuses_lists_it_would_read_past) {
     }
 
     Beam b(ones(2), ones(2), {10, 10}, 5);
-    const std::string msg =
-        message_of([&] { b.h.PointsXCoordinates({{0}, {0}, {0}, {0}}); });
-    EXPECT_TRUE(starts_with(msg, "Hyperstatique::PointsXCoordinates: ")) << msg;
+    EXPECT_TRUE(expect::throws_with_prefix([&] { b.h.PointsXCoordinates({{0}, {0}, {0}, {0}}); },
+                                           "Hyperstatique::PointsXCoordinates: "));
     EXPECT_THROW(b.h.PointsXCoordinates({{0}, {0}, {0}, {0}}), std::invalid_argument);
 }
 

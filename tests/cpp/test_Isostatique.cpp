@@ -13,7 +13,6 @@
 namespace {
 
 using expect::message_of;
-using expect::starts_with;
 
 using Vec = std::vector<double>;
 using expect::kNaN;
@@ -146,7 +145,7 @@ TEST(Isostatique, negative_steps_on_a_positive_span_is_refused) {
     for (double steps : {-4.0, -5.0, -11.0, -1e9}) {
         SCOPED_TRACE(steps);
         EXPECT_THROW(Isostatique(1, 1, 10, steps), std::invalid_argument);
-        EXPECT_EQ(message_of([&] { Isostatique(1, 1, 10, steps); }).rfind("Isostatique::Isostatique: ", 0), 0u);
+        EXPECT_TRUE(expect::throws_with_prefix([&] { Isostatique(1, 1, 10, steps); }, "Isostatique::Isostatique: "));
     }
 }
 

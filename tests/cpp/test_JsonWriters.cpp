@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 using expect::kInf;
 using expect::kNaN;
 using expect::message_of;
-using expect::starts_with;
 using nlohmann::json;
 using Vec = std::vector<double>;
 
@@ -187,10 +186,9 @@ TEST_F(JsonWriters, load_envelope_writes_each_record_into_its_own_folder) {
 
 TEST_F(JsonWriters, a_file_that_cannot_be_opened_raises_and_names_it) {
     fs::create_directories(dir / "f.json");  // a folder where the file belongs
-    const std::string message = message_of([&] { writeJson(Vec{1.0}, dir, "f.json"); });
-    EXPECT_TRUE(starts_with(message, "writeJson: impossible d'ouvrir en écriture le fichier \"" +
-                                         (dir / "f.json").string() + "\""))
-        << message;
+    EXPECT_TRUE(expect::throws_with_prefix([&] { writeJson(Vec{1.0}, dir, "f.json"); },
+                                           "writeJson: impossible d'ouvrir en écriture le fichier \"" +
+                                               (dir / "f.json").string() + "\""));
 }
 
 TEST_F(JsonWriters, a_file_that_cannot_be_written_raises_and_names_it) {

@@ -19,7 +19,6 @@
 
 namespace {
 
-using expect::message_of;
 using expect::starts_with;
 
 using Vec = std::vector<double>;
@@ -578,16 +577,16 @@ TEST(Loading, arguments_outside_the_data_are_refused_by_name) {
             ADD_FAILURE() << c.id << ": no exception";
         } catch (const std::out_of_range& e) {
             EXPECT_TRUE(c.out_of_range) << c.id << ": " << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind(c.prefix, 0), 0u) << c.id << ": " << e.what();
+            EXPECT_TRUE(expect::starts_with(e.what(), c.prefix)) << c.id << ": " << e.what();
         } catch (const std::invalid_argument& e) {
             EXPECT_FALSE(c.out_of_range) << c.id << ": " << e.what();
-            EXPECT_EQ(std::string(e.what()).rfind(c.prefix, 0), 0u) << c.id << ": " << e.what();
+            EXPECT_TRUE(expect::starts_with(e.what(), c.prefix)) << c.id << ": " << e.what();
         }
     }
     // The row is shorter than the grid here: end within the grid, beyond the row.
     const Loading shorter = make({{{{1.0, 2.0}}}, {0.0, 1.0, 2.0}, {{0.0}}, {2.0}}, {}, {});
-    EXPECT_EQ(message_of([&] { shorter.oneRectangularLoad(1.0, 0, 0, 0, 2); }).rfind("Loading::oneRectangularLoad: ", 0),
-              0u);
+    EXPECT_TRUE(expect::throws_with_prefix([&] { shorter.oneRectangularLoad(1.0, 0, 0, 0, 2); },
+                                           "Loading::oneRectangularLoad: "));
 }
 
 TEST(Loading, inputs_that_do_not_fit_together_are_refused_at_construction) {
@@ -595,12 +594,8 @@ TEST(Loading, inputs_that_do_not_fit_together_are_refused_at_construction) {
     const std::string who = "Loading::Loading: ";
     auto expect_refused = [&](const char* id, const Family& g, const std::vector<load>& pts,
                               const std::vector<load>& dis) {
-        try {
-            make(g, pts, dis);
-            ADD_FAILURE() << id << ": no exception";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(who, 0), 0u) << id << ": " << e.what();
-        }
+        EXPECT_THROW(make(g, pts, dis), std::invalid_argument) << id;
+        EXPECT_TRUE(expect::throws_with_prefix([&] { make(g, pts, dis); }, who)) << id;
     };
     Family fewer_spans = f;
     fewer_spans.curves.pop_back();
@@ -625,12 +620,12 @@ TEST(Loading, inputs_that_do_not_fit_together_are_refused_at_construction) {
 }
 
 TEST(Loading, a_beam_without_spans_sections_or_grid_ends_in_the_search_failure) {
-    EXPECT_EQ(message_of([] { Loading({}, {}, {}, {}, {}, {}); }).rfind(kIndiceOf, 0), 0u);
-    EXPECT_EQ(message_of([] { Loading({}, {0.0, 1.0}, {}, {0.0}, {{{1.0}, {0.0}, "P"}}, {}); }).rfind(kIndiceOf, 0),
-              0u);
-    EXPECT_EQ(message_of([] { Loading({{}}, {0.0, 1.0}, {{}}, {1.0}, {}, {}); }).rfind(kIndiceOf, 0), 0u);
-    EXPECT_EQ(message_of([] { Loading({{{}}}, {}, {{0.0}}, {1.0}, {{{1.0}, {0.0}, "P"}}, {}); }).rfind(kIndiceOf, 0),
-              0u);
+    EXPECT_TRUE(expect::throws_with_prefix([] { Loading({}, {}, {}, {}, {}, {}); }, kIndiceOf));
+    EXPECT_TRUE(expect::throws_with_prefix(
+        [] { Loading({}, {0.0, 1.0}, {}, {0.0}, {{{1.0}, {0.0}, "P"}}, {}); }, kIndiceOf));
+    EXPECT_TRUE(expect::throws_with_prefix([] { Loading({{}}, {0.0, 1.0}, {{}}, {1.0}, {}, {}); }, kIndiceOf));
+    EXPECT_TRUE(expect::throws_with_prefix(
+        [] { Loading({{{}}}, {}, {{0.0}}, {1.0}, {{{1.0}, {0.0}, "P"}}, {}); }, kIndiceOf));
     // A NaN ordinate, which in first place would make the extreme NaN, is refused before the search.
     const Family nan_row = one_row({0.0, 1.0}, {kNaN, 1.0});
     EXPECT_TRUE(expect::throws_with_prefix([&] { make(nan_row, {{{1.0}, {0.0}, "P"}}, {}); },

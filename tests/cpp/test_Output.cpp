@@ -20,7 +20,6 @@ namespace {
 
 using expect::kNaN;
 using expect::message_of;
-using expect::starts_with;
 
 using Vec = std::vector<double>;
 using VV = Hyperstatique::VV;
@@ -275,7 +274,7 @@ TEST(Output, an_empty_beam_computes_empty_and_fails_its_envelopes_on_the_search)
         EXPECT_EQ(o.support_moment_max_positions.val, 0.0);
 
         o.setLoads(example_point_loads(), {});
-        EXPECT_TRUE(starts_with(message_of([&] { o.computeLoadEnvelopes(false); }), kIndiceOf));
+        EXPECT_TRUE(expect::throws_with_prefix([&] { o.computeLoadEnvelopes(false); }, kIndiceOf));
         EXPECT_THROW(o.computeLoadEnvelopes(true), std::invalid_argument);
         EXPECT_FALSE(o.is_load_envelopes_computed);
         expect_all_default(o);
@@ -395,8 +394,8 @@ TEST(Output, shear_rows_on_the_grid_line_up_with_x_on_every_section_supports_inc
                 }
             }
     }
-    EXPECT_TRUE(starts_with(message_of([] { shearRowsOnGrid({{{1.0, 2.0}, {3.0, 4.0}}}, false); }),
-                            "shearRowsOnGrid: la ligne [0][1] compte 2 entrée(s)"));
+    EXPECT_TRUE(expect::throws_with_prefix([] { shearRowsOnGrid({{{1.0, 2.0}, {3.0, 4.0}}}, false); },
+                                           "shearRowsOnGrid: la ligne [0][1] compte 2 entrée(s)"));
 }
 
 TEST(Output, a_single_axle_prices_shear_at_the_section_itself) {
