@@ -26,12 +26,14 @@
 
 namespace sondravex {
 
+inline const DeliveryFields<Loading::CriticalSectionResult> kCriticalSectionFields = {{
+    {"point", &Loading::CriticalSectionResult::point},
+    {"rect", &Loading::CriticalSectionResult::rect},
+    {"combined", &Loading::CriticalSectionResult::combined},
+}};
+
 inline pybind11::dict toDict(const Loading::CriticalSectionResult& r) {
-    pybind11::dict d;
-    d["point"] = toDict(r.point);
-    d["rect"] = toDict(r.rect);
-    d["combined"] = toDict(r.combined);
-    return d;
+    return deliveriesToDict(r, kCriticalSectionFields);
 }
 
 inline void register_configuration(pybind11::module_& m) {
@@ -76,11 +78,8 @@ inline void register_configuration(pybind11::module_& m) {
 inline void register_critical_section_result(pybind11::module_& m) {
     namespace py = pybind11;
     using Result = Loading::CriticalSectionResult;
-    py::class_<Result>(m, "CriticalSectionResult", doc::critical_section_result)
-        .def_property_readonly("point", [](const Result& r) { return toDict(r.point); })
-        .def_property_readonly("rect", [](const Result& r) { return toDict(r.rect); })
-        .def_property_readonly("combined", [](const Result& r) { return toDict(r.combined); })
-        .def("to_dict", [](const Result& r) { return toDict(r); }, doc::critical_section_result_to_dict);
+    py::class_<Result> c(m, "CriticalSectionResult", doc::critical_section_result);
+    def_deliveries(c, kCriticalSectionFields, doc::critical_section_result_to_dict);
     refuse_unconstructed<Result>();
 }
 

@@ -77,16 +77,13 @@ inline void register_project_paths(pybind11::module_& m) {
 inline void register_load_envelope(pybind11::module_& m) {
     namespace py = pybind11;
     using Envelope = Output::LoadEnvelope;
-    py::class_<Envelope>(m, "LoadEnvelope", doc::load_envelope)
-        .def_property_readonly("point_load", [](const Envelope& e) { return toDict(e.point_load); })
-        .def_property_readonly("rectangular_load", [](const Envelope& e) { return toDict(e.rectangular_load); })
-        .def_property_readonly("combined_load", [](const Envelope& e) { return toDict(e.combined_load); })
-        .def("to_dict", [](const Envelope& e) { return toDict(e); }, doc::load_envelope_to_dict)
-        .def("__repr__", [](const Envelope& e) {
-            return "<LoadEnvelope point_load.maximum_value=" + reprNumber(e.point_load.maximum_value) +
-                   " rectangular_load.maximum_value=" + reprNumber(e.rectangular_load.maximum_value) +
-                   " combined_load.maximum_value=" + reprNumber(e.combined_load.maximum_value) + ">";
-        });
+    py::class_<Envelope> c(m, "LoadEnvelope", doc::load_envelope);
+    def_deliveries(c, kLoadEnvelopeFields, doc::load_envelope_to_dict);
+    c.def("__repr__", [](const Envelope& e) {
+        return "<LoadEnvelope point_load.maximum_value=" + reprNumber(e.point_load.maximum_value) +
+               " rectangular_load.maximum_value=" + reprNumber(e.rectangular_load.maximum_value) +
+               " combined_load.maximum_value=" + reprNumber(e.combined_load.maximum_value) + ">";
+    });
     refuse_unconstructed<Envelope>();
 }
 

@@ -80,13 +80,36 @@ inline pybind11::dict toDict(const load_delivery& r) {
     return d;
 }
 
-inline pybind11::dict toDict(const Output::LoadEnvelope& e) {
+// Results made of three envelope records (a critical section's, an Output's
+// load envelope): the point, distributed and combined record, under their names.
+template <class Result>
+using DeliveryFields = std::array<std::pair<const char*, load_delivery Result::*>, 3>;
+
+template <class Result>
+pybind11::dict deliveriesToDict(const Result& r, const DeliveryFields<Result>& fields) {
     pybind11::dict d;
-    d["point_load"] = toDict(e.point_load);
-    d["rectangular_load"] = toDict(e.rectangular_load);
-    d["combined_load"] = toDict(e.combined_load);
+    for (const auto& [name, member] : fields)
+        d[name] = toDict(r.*member);
     return d;
 }
+
+// The three records as dict-valued properties, then to_dict, in that order.
+template <class Result>
+void def_deliveries(pybind11::class_<Result>& c, const DeliveryFields<Result>& fields, const char* to_dict_doc) {
+    for (const auto& [name, member] : fields) {
+        const auto field = member;
+        c.def_property_readonly(name, [field](const Result& r) { return toDict(r.*field); });
+    }
+    c.def("to_dict", [fields](const Result& r) { return deliveriesToDict(r, fields); }, to_dict_doc);
+}
+
+inline const DeliveryFields<Output::LoadEnvelope> kLoadEnvelopeFields = {{
+    {"point_load", &Output::LoadEnvelope::point_load},
+    {"rectangular_load", &Output::LoadEnvelope::rectangular_load},
+    {"combined_load", &Output::LoadEnvelope::combined_load},
+}};
+
+inline pybind11::dict toDict(const Output::LoadEnvelope& e) { return deliveriesToDict(e, kLoadEnvelopeFields); }
 
 // The 22 folders of the export tree in field order: the order of the Python
 // properties and of the dict keys alike.
