@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Sondravex/InputChecks.h"
+#include "bindings/float_lists.h"
 
 namespace sondravex {
 

@@ -11,6 +11,7 @@
 #include "bindings/checked_members.h"
 #include "bindings/constructed_only.h"
 #include "bindings/docstrings.h"
+#include "bindings/float_lists.h"
 
 namespace sondravex {
 

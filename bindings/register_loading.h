@@ -22,6 +22,7 @@
 #include "bindings/checked_members.h"
 #include "bindings/constructed_only.h"
 #include "bindings/docstrings_loading.h"
+#include "bindings/float_lists.h"
 #include "bindings/to_dict.h"
 
 namespace sondravex {

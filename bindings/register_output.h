@@ -23,6 +23,7 @@
 #include "Sondravex/io/ProjectPaths.h"
 #include "bindings/constructed_only.h"
 #include "bindings/docstrings_output.h"
+#include "bindings/float_lists.h"
 #include "bindings/register_hyperstatique.h"
 #include "bindings/to_dict.h"
 

@@ -14,6 +14,7 @@
 #include "Sondravex/io/UpdatePositions.h"
 #include "bindings/constructed_only.h"
 #include "bindings/docstrings_positioning.h"
+#include "bindings/float_lists.h"
 
 namespace sondravex {
 

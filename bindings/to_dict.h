@@ -19,6 +19,7 @@
 #include "Sondravex/Output.h"
 #include "Sondravex/Records.h"
 #include "Sondravex/io/ProjectPaths.h"
+#include "bindings/float_lists.h"
 
 namespace sondravex {
 

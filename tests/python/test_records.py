@@ -3,6 +3,7 @@
 import pytest
 
 from _Sondravex import CombineLoadPosition, Configuration, Load, LoadDelivery, Position1D, Position2D, Position3D
+from conftest import bits
 
 RECORD_FIELDS = {
     Load: ["intensity", "length", "name"],
@@ -220,6 +221,33 @@ def test_load_constructor_arguments():
     ]:
         with pytest.raises(TypeError):
             Load(*args, **kwargs)
+
+
+class Real(float):
+    pass
+
+
+@pytest.mark.parametrize(
+    "given, stored",
+    [
+        ([0.5, -0.0, 1e300], [0.5, -0.0, 1e300]),
+        ([0.5, 2, 1.5], [0.5, 2.0, 1.5]),
+        ([0.5, Real(2.5)], [0.5, 2.5]),
+        ([0.5, Floaty(), Index()], [0.5, 1.25, 5.0]),
+        ((0.5, 1.5), [0.5, 1.5]),
+        ([], []),
+    ],
+    ids=["floats", "an_int_among_floats", "a_float_subclass", "number_protocols", "tuple", "empty"],
+)
+def test_lists_of_numbers_read_every_element(given, stored):
+    """A list of exact floats is read straight; any other element takes the general conversion."""
+    assert bits(Load(given, [0.0]).intensity) == bits(stored)
+
+
+@pytest.mark.parametrize("bad", [[0.5, "1.0"], [0.5, None], [0.5, [1.0]]], ids=["str", "none", "nested"])
+def test_lists_of_numbers_refuse_what_is_no_number(bad):
+    with pytest.raises(TypeError):
+        Load(bad, [0.0])
 
 
 def test_undecodable_name_is_stored_and_refused_on_read():
