@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <future>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -22,7 +21,66 @@ namespace {
 
 using VVV = Hyperstatique::VVV;
 
-constexpr double kLowest = -std::numeric_limits<double>::max();
+// The extremes keep, of the entries of largest magnitude, the last one in visiting
+// order, and never a NaN: entry by entry, an entry wins when its magnitude is at
+// least the best so far. That entry is the last one whose magnitude equals the
+// largest magnitude of all, so each row's largest magnitude is found first, in
+// independent lanes without branches, and only the last row holding the overall
+// largest is searched again, from its end.
+class LastLargest {
+public:
+    std::size_t i = 0, j = 0, k = 0;
+    double value = 0.0;
+
+    void visit(const std::vector<double>& row, std::size_t i_, std::size_t j_) {
+        const double m = magnitude(row);
+        if (m >= 0.0 && m >= best_) {
+            best_ = m;
+            row_ = &row;
+            i = i_;
+            j = j_;
+        }
+    }
+
+    // Whether any entry was a number; then i, j, k and value name the winner.
+    bool found() {
+        if (row_ == nullptr)
+            return false;
+        k = row_->size();
+        while (std::fabs((*row_)[--k]) != best_) {
+        }
+        value = (*row_)[k];
+        return true;
+    }
+
+private:
+    // Largest magnitude of a row, NaN left out (a comparison with it is false);
+    // -1.0 for a row without a number.
+    static double magnitude(const std::vector<double>& row) {
+        const double* v = row.data();
+        const std::size_t n = row.size();
+        double m0 = -1.0, m1 = -1.0, m2 = -1.0, m3 = -1.0;
+        std::size_t g = 0;
+        for (; g + 4 <= n; g += 4) {
+            const double a0 = std::fabs(v[g]), a1 = std::fabs(v[g + 1]);
+            const double a2 = std::fabs(v[g + 2]), a3 = std::fabs(v[g + 3]);
+            m0 = a0 > m0 ? a0 : m0;
+            m1 = a1 > m1 ? a1 : m1;
+            m2 = a2 > m2 ? a2 : m2;
+            m3 = a3 > m3 ? a3 : m3;
+        }
+        for (; g < n; ++g) {
+            const double a = std::fabs(v[g]);
+            m0 = a > m0 ? a : m0;
+        }
+        m0 = m1 > m0 ? m1 : m0;
+        m2 = m3 > m2 ? m3 : m2;
+        return m2 > m0 ? m2 : m0;
+    }
+
+    double best_ = -1.0;
+    const std::vector<double>* row_ = nullptr;
+};
 
 // One family's Loadings, kept from the general wave for the critical one: one
 // Loading, or for the shear force one per ordinate at the section (left first).
@@ -138,17 +196,11 @@ void Output::compute(bool force) {
     rotation_max_positions = rot_max.get();
 
     Position2D r;
-    double best = kLowest;
-    for (std::size_t support = 0; support < support_moment.size(); ++support) {
-        const std::vector<double>& row = support_moment[support];
-        for (std::size_t m = 0; m < row.size(); ++m) {
-            const double v = row[m];
-            if (std::fabs(v) >= best) {
-                best = std::fabs(v);
-                r = {support, m, v};
-            }
-        }
-    }
+    LastLargest last;
+    for (std::size_t support = 0; support < support_moment.size(); ++support)
+        last.visit(support_moment[support], support, 0);
+    if (last.found())
+        r = {last.i, last.k, last.value};
     support_moment_max_positions = r;
 
     is_computed = true;
@@ -208,19 +260,13 @@ void Output::computeLoadEnvelopes(bool force) {
 }
 
 Position3D maxAbsPosition3D(const Hyperstatique::VVV& family) {
-    Position3D r;
-    double best = kLowest;
+    LastLargest last;
     for (std::size_t i = 0; i < family.size(); ++i)
-        for (std::size_t j = 0; j < family[i].size(); ++j) {
-            const std::vector<double>& row = family[i][j];
-            for (std::size_t k = 0; k < row.size(); ++k) {
-                const double v = row[k];
-                if (std::fabs(v) >= best) {
-                    best = std::fabs(v);
-                    r = {i, j, k, v};
-                }
-            }
-        }
+        for (std::size_t j = 0; j < family[i].size(); ++j)
+            last.visit(family[i][j], i, j);
+    Position3D r;
+    if (last.found())
+        r = {last.i, last.j, last.k, last.value};
     return r;
 }
 

@@ -241,6 +241,42 @@ TEST(Output, max_abs_position_keeps_the_last_of_equal_magnitudes_and_never_a_nan
     }
 }
 
+TEST(Output, max_abs_position_is_the_entry_by_entry_rule_on_families_full_of_ties) {
+    // The rule read literally: visit every entry, take it when its magnitude is
+    // at least the best so far. Families drawn from a few values, NaN and both
+    // zeros among them, with rows of every length, so that ties abound.
+    auto literal = [](const VVV& f) {
+        Position3D r;
+        double best = -1.7976931348623157e308;
+        for (std::size_t i = 0; i < f.size(); ++i)
+            for (std::size_t j = 0; j < f[i].size(); ++j)
+                for (std::size_t k = 0; k < f[i][j].size(); ++k)
+                    if (std::fabs(f[i][j][k]) >= best) {
+                        best = std::fabs(f[i][j][k]);
+                        r = {i, j, k, f[i][j][k]};
+                    }
+        return r;
+    };
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 2.0, -2.0, kNaN, kNaN};
+    std::srand(7);
+    for (int trial = 0; trial < 300; ++trial) {
+        VVV f(static_cast<std::size_t>(std::rand() % 3));
+        for (auto& span : f) {
+            span.resize(static_cast<std::size_t>(std::rand() % 4));
+            for (auto& row : span) {
+                row.resize(static_cast<std::size_t>(std::rand() % 11));
+                for (double& v : row)
+                    v = values[std::rand() % 8];
+            }
+        }
+        const Position3D want = literal(f), got = maxAbsPosition3D(f);
+        EXPECT_EQ(got.i, want.i) << trial;
+        EXPECT_EQ(got.j, want.j) << trial;
+        EXPECT_EQ(got.k, want.k) << trial;
+        EXPECT_TRUE(same_bits(got.val, want.val)) << trial;
+    }
+}
+
 TEST(Output, support_moment_extreme_of_a_pinned_span_is_the_last_zero) {
     // One span with pinned ends carries no support moment: every entry is zero,
     // and of equal magnitudes the last support and the last grid point win.
