@@ -281,6 +281,8 @@ TEST(UpdatePositions, a_malformed_envelope_fails_its_pass_with_the_reason) {
          "[json.exception.type_error.302] type must be number, but is boolean"},
         {"position_null", R"({"load": {"Essieu": {"Position": null}, "UDL": {"Position": 2}}})",
          "[json.exception.type_error.302] type must be number, but is null"},
+        {"position_beyond_doubles", R"({"load": {"Essieu": {"Position": 1e400}, "UDL": {"Position": 2}}})",
+         "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
         {"no_load", R"({"maximum": 1.0})",
          "UpdatePositions::processCombinedLoad: clé 'load' absente du fichier d'enveloppe."},
         {"no_position", R"({"load": {"Essieu": {"alpha": 1.0}, "UDL": {"Position": 2}}})",
