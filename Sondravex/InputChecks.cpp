@@ -142,13 +142,20 @@ void require_memory(const char* who, double bytes, const std::string& what) {
                         " de mémoire physique de la machine ; un pas 'steps' plus grand réduit la grille.");
 }
 
-double span_node_bound(double L, double steps) {
+double grid_reservation(double L, double steps) {
     const double q = std::trunc(L / steps);
     if (!(q > -3.0) || !(q + 2.0 <= static_cast<double>(std::vector<double>().max_size())))
+        return -1.0;
+    return q + 2.0;
+}
+
+double span_node_bound(double L, double steps) {
+    const double n = grid_reservation(L, steps);
+    if (n < 0)
         return -1.0;  // "vector too long"
     if (L > 0 && steps < 0)
         return -1.0;  // a spacing that walks away from L
-    return q + 2.0 > 1.0 ? q + 2.0 : 1.0;
+    return n > 1.0 ? n : 1.0;
 }
 
 double span_bytes(double L, double steps) {

@@ -37,9 +37,16 @@ double physical_memory_bytes();
 // overflow a 64-bit count must still be refused, not wrapped around.
 void require_memory(const char* who, double bytes, const std::string& what);
 
-// Node count that a span's grid reserves (trunc(L/steps) + 2, at most one more
-// than it builds), or a negative value when the span's constructor refuses L and
-// steps itself.
+// The node count a span's grid reserves, trunc(L/steps) + 2 (at most one more than
+// it builds), or a negative value when no vector can hold that many nodes: an
+// infinite or NaN quotient, or one of -3 or below, which would wrap around as an
+// unsigned count. Sorted out in floating point, since converting such doubles to
+// an integer is undefined.
+double grid_reservation(double L, double steps);
+
+// Node count of a span's grid as above, at least one, or a negative value when
+// the span's constructor refuses L and steps itself (as grid_reservation, or a
+// negative spacing on a positive span).
 double span_node_bound(double L, double steps);
 
 // What an Isostatique keeps: its grid and its two end-rotation lists.

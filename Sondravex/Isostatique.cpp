@@ -10,15 +10,14 @@
 
 namespace {
 
-// The node count trunc(L/steps) + 2 is taken as an unsigned 64-bit number, so
-// an infinite or NaN quotient, or one of -3 or below (which wraps around),
-// asks for more than any vector can hold. Converting such doubles to an
-// integer is undefined in C++, so the cases are sorted out in floating point.
+// The reservation asks for more than any vector can hold where grid_reservation
+// says so; the count is compared once more as an integer, since max_size rounds
+// on its way to a double.
 std::size_t reservation_count(double L, double steps, std::size_t max_size) {
-    const double q = std::trunc(L / steps);
-    if (!(q > -3.0) || !(q + 2.0 <= static_cast<double>(max_size)))
+    const double n = grid_reservation(L, steps);
+    if (n < 0)
         throw std::length_error("vector too long");
-    const auto count = static_cast<std::size_t>(static_cast<std::int64_t>(q) + 2);
+    const auto count = static_cast<std::size_t>(static_cast<std::int64_t>(n));
     if (count > max_size)
         throw std::length_error("vector too long");
     return count;
