@@ -1,7 +1,7 @@
 #include "Sondravex/io/JsonWriters.h"
 
-#include <cerrno>
-#include <fstream>
+#include "Sondravex/io/FileReplacement.h"
+
 #include <stdexcept>
 #include <system_error>
 #include <type_traits>
@@ -23,8 +23,8 @@ std::string dumpText(const json& value) {
     throw std::runtime_error(message);
 }
 
-// The text is complete before the file is opened: nothing can fail half-way
-// through serialising, so a file is either rewritten whole or reported.
+// The text is complete before the disk is touched, and it replaces the file
+// whole: an earlier file is only ever replaced by a complete new one.
 void writeText(const std::string& text, const fs::path& folder, const std::string& file) {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -32,15 +32,10 @@ void writeText(const std::string& text, const fs::path& folder, const std::strin
         throw fs::filesystem_error("create_directories", folder, ec);
 
     const fs::path target = folder / file;
-    errno = 0;
-    std::ofstream out(target);
-    if (!out.is_open())
-        fileFailure("impossible d'ouvrir en écriture le fichier", target, errno);
-    errno = 0;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();  // flushes: a full disk may only show here
-    if (out.fail())
-        fileFailure("échec de l'écriture du fichier", target, errno);
+    if (const auto failure = replaceFile(target, text))
+        fileFailure(failure->stage == ReplacementFailure::Stage::open ? "impossible d'ouvrir en écriture le fichier"
+                                                                      : "échec de l'écriture du fichier",
+                    target, failure->error);
 }
 
 // Nested lists of doubles are the large files (a fine grid gives tens of

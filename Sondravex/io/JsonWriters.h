@@ -8,7 +8,9 @@
 //
 // A writer builds the whole text before it touches the disk, so a value that
 // cannot be serialised (text that is not UTF-8: the library's type error 316)
-// throws and leaves any earlier file as it was. Failures always reach the caller:
+// throws and leaves any earlier file as it was. The text then replaces the file
+// whole (FileReplacement.h): a failed write, or the process dying midway, never
+// leaves an earlier file damaged. Failures always reach the caller:
 //   - a folder that cannot be made: std::filesystem::filesystem_error;
 //   - a file that cannot be opened, written or closed: std::runtime_error
 //     "writeJson: ..." naming the file.

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Sondravex/io/FileReplacement.h"
 #include "Sondravex/io/LoadLines.h"
 
 namespace fs = std::filesystem;
@@ -221,16 +222,21 @@ json UpdatePositions::openJson(const std::string& load_type, const std::string& 
 void UpdatePositions::writeTxt(const std::string& load_type, const std::string& curve_key,
                                const std::vector<std::string>& lines, bool critical) {
     const fs::path file = fileOf(paths, "UpdatePositions::writeTxt: ", load_type, curve_key, critical, true);
-    std::ofstream out(file);
-    if (!out)
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size();
+    text.reserve(size);
+    for (const std::string& line : lines)
+        text += line;
+    // Replaced whole: a failed write leaves the earlier file as it was.
+    const auto failure = replaceFile(file, text);
+    if (!failure)
+        return;
+    if (failure->stage == ReplacementFailure::Stage::open)
         throw std::runtime_error("UpdatePositions::writeTxt: impossible d'ouvrir '" + file.string() +
                                  "' en écriture. Vérifiez que le dossier parent existe (voir ProjectPaths.create_all()) "
                                  "et que vous avez les droits d'écriture.");
-    for (const std::string& line : lines)
-        out << line;
-    // A full disk or an I/O error often shows only when the buffer is flushed at close.
-    out.close();
-    if (!out)
-        throw std::runtime_error("UpdatePositions::writeTxt: écriture incomplète de '" + file.string() +
-                                 "' (disque plein ou erreur d'entrée-sortie ?).");
+    throw std::runtime_error("UpdatePositions::writeTxt: écriture incomplète de '" + file.string() +
+                             "' (disque plein ou erreur d'entrée-sortie ?).");
 }

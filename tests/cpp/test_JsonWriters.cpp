@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/cpp/expect.h"
+#include "tests/cpp/file_size_limit.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -191,12 +193,17 @@ TEST_F(JsonWriters, a_file_that_cannot_be_opened_raises_and_names_it) {
                                                (dir / "f.json").string() + "\""));
 }
 
-TEST_F(JsonWriters, a_file_that_cannot_be_written_raises_and_names_it) {
-    // The always-full device fails every write, also for root.
-    fs::create_symlink("/dev/full", dir / "f.json");
-    const std::string message = message_of([&] { writeJson(Vec(10000, 1.0), dir, "f.json"); });
+TEST_F(JsonWriters, a_write_cut_short_raises_names_the_file_and_keeps_the_earlier_one) {
+    plant(dir / "f.json", "earlier export");
+    std::string message;
+    {
+        const FileSizeLimit limit(4096);
+        message = message_of([&] { writeJson(Vec(10000, 1.0), dir, "f.json"); });
+    }
     EXPECT_EQ(message, "writeJson: échec de l'écriture du fichier \"" + (dir / "f.json").string() +
-                           "\" (No space left on device)");
+                           "\" (File too large)");
+    EXPECT_EQ(slurp(dir / "f.json"), "earlier export");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file";
 }
 
 TEST_F(JsonWriters, a_folder_that_cannot_be_made_raises_the_filesystem_error) {

@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/cpp/expect.h"
+#include "tests/cpp/file_size_limit.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,13 @@ Lines expectedText(const std::string& type, double p) {
         // Each rewrite runs to the first "::": only the marker that comes first survives.
         text.insert(text.end(), {point, distributed, "B1 /Distributed/ " + g15(1 + p) + " :: Essieu\n",
                                  "B2 /Point/ " + g15(2 + u) + " :: UDL\n"});
+    return text;
+}
+
+std::string joined(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
     return text;
 }
 
@@ -323,47 +332,77 @@ TEST(UpdatePositions, a_malformed_envelope_fails_its_pass_with_the_reason) {
 TEST(UpdatePositions, write_all_writes_every_text_and_reports_each_file_it_cannot_write) {
     TempRoot root("write");
     writeEnvelopes(root.path);
-    // A folder where one file should be makes its opening fail; /dev/full makes
-    // the write itself fail (ENOSPC), which only shows once the stream is closed.
+    // A folder where a file should be stands in the way of that file only.
     const fs::path folder = positioningFile(root.path, "Global", "Point_Load", "bending_moment");
-    const fs::path full = positioningFile(root.path, "Critical_Section", "Combined_Load", "rotation");
+    const fs::path other = positioningFile(root.path, "Critical_Section", "Combined_Load", "rotation");
     fs::create_directories(folder);
-    fs::create_directories(full.parent_path());
-    fs::create_symlink("/dev/full", full);
+    fs::create_directories(other);
 
     UpdatePositions up(root.path, kLines);
     const Console first = capture([&] { up.writeAll(); });
     EXPECT_EQ(first.out, successText("Global") + successText("Critical_Section"));  // computed first
+    const auto refused = [](const fs::path& file) {
+        return "UpdatePositions::writeTxt: impossible d'ouvrir '" + file.string() +
+               "' en écriture. Vérifiez que le dossier parent existe (voir ProjectPaths.create_all()) et que vous "
+               "avez les droits d'écriture.\n";
+    };
     // Critical_Section is walked before Global.
-    EXPECT_EQ(first.err, "  [ERR] write Critical_Section/Combined_Load/rotation : UpdatePositions::writeTxt: "
-                         "écriture incomplète de '" +
-                             full.string() +
-                             "' (disque plein ou erreur d'entrée-sortie ?).\n"
-                             "  [ERR] write Global/Point_Load/bending_moment : UpdatePositions::writeTxt: "
-                             "impossible d'ouvrir '" +
-                             folder.string() +
-                             "' en écriture. Vérifiez que le dossier parent existe (voir "
-                             "ProjectPaths.create_all()) et que vous avez les droits d'écriture.\n");
+    EXPECT_EQ(first.err, "  [ERR] write Critical_Section/Combined_Load/rotation : " + refused(other) +
+                             "  [ERR] write Global/Point_Load/bending_moment : " + refused(folder));
     for (std::size_t m = 0; m < 2; ++m)
         for (std::size_t t = 0; t < 3; ++t)
             for (std::size_t k = 0; k < curveKeys.size(); ++k) {
                 const fs::path file = positioningFile(root.path, kModes[m], kTypes[t], curveKeys[k]);
-                if (file == folder || file == full)
+                if (file == folder || file == other)
                     continue;
                 SCOPED_TRACE(file.string());
-                std::string text;
-                for (const std::string& line : expectedText(kTypes[t], essieuAt(m, t, k)))
-                    text += line;
-                EXPECT_EQ(readText(file), text);
+                EXPECT_EQ(readText(file), joined(expectedText(kTypes[t], essieuAt(m, t, k))));
             }
 
     // Once computed, another run only writes again.
     fs::remove(folder);
     const Console second = capture([&] { up.run(); });
     EXPECT_EQ(second.out, "");
-    EXPECT_TRUE(starts_with(second.err, "  [ERR] write Critical_Section/Combined_Load/rotation : "));
-    EXPECT_EQ(second.err.find("Global"), std::string::npos);
+    EXPECT_EQ(second.err, "  [ERR] write Critical_Section/Combined_Load/rotation : " + refused(other));
     EXPECT_TRUE(fs::is_regular_file(folder));
+}
+
+// Every text is replaced whole: a write cut short (here by a size limit, which
+// stops root too) is reported and leaves the earlier file and no other behind.
+TEST(UpdatePositions, a_write_cut_short_is_reported_and_keeps_the_earlier_file) {
+    TempRoot root("cut");
+    writeEnvelopes(root.path);
+    UpdatePositions up(root.path, kLines);
+    capture([&] { up.run(); });
+    const auto snapshot = [&root] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root.path / "05_Load_Positioning"))
+            if (entry.is_regular_file())
+                files[entry.path().string()] = readText(entry.path());
+        return files;
+    };
+    const auto before = snapshot();
+    ASSERT_EQ(before.size(), 24u);
+
+    // Every text is longer than the limit; the console capture (a file too) is not.
+    UpdatePositions again(root.path, {"E /Point/ 1 :: Essieu", std::string(100000, '#')});
+    Console console;
+    {
+        const FileSizeLimit limit(65536);
+        console = capture([&] { again.run(); });
+    }
+    EXPECT_EQ(snapshot(), before);
+    std::size_t reported = 0;
+    for (std::size_t at = console.err.find("écriture incomplète de '"); at != std::string::npos;
+         at = console.err.find("écriture incomplète de '", at + 1))
+        ++reported;
+    EXPECT_EQ(reported, 24u) << console.err.substr(0, 400);
+    EXPECT_TRUE(starts_with(console.err, "  [ERR] write Critical_Section/Combined_Load/bending_moment : "
+                                         "UpdatePositions::writeTxt: écriture incomplète de '" +
+                                             positioningFile(root.path, "Critical_Section", "Combined_Load",
+                                                             "bending_moment")
+                                                 .string() +
+                                             "' (disque plein ou erreur d'entrée-sortie ?).\n"));
 }
 
 TEST(UpdatePositions, a_folder_that_cannot_be_made_stops_write_all_before_any_file) {

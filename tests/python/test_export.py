@@ -153,11 +153,6 @@ def folder_in_place(path):
     path.mkdir(parents=True)
 
 
-def always_full(path):
-    path.parent.mkdir(parents=True)
-    path.symlink_to("/dev/full")
-
-
 def read_only(path):
     path.parent.mkdir(parents=True)
     path.write_text("old")
@@ -166,11 +161,10 @@ def read_only(path):
 
 @pytest.mark.parametrize("name, spoil, message", [
     ("02_Influence_Lines/shear_force.json", folder_in_place, "impossible d'ouvrir en écriture"),
-    ("03_Critical_Values/rotation.json", always_full, r"échec de l'écriture .* \(No space left on device\)"),
     pytest.param("04_Load_Envelopes/Global/Combined_Load/deflection.json", read_only,
                  "impossible d'ouvrir en écriture",
                  marks=pytest.mark.skipif(os.geteuid() == 0, reason="permissions stop nothing for root")),
-], ids=["folder_in_place_of_a_file", "always_full_device", "read_only_file"])
+], ids=["folder_in_place_of_a_file", "read_only_file"])
 def test_a_file_that_cannot_be_written_raises_and_the_others_are_written(tmp_path, capfd, name, spoil, message):
     spoil(tmp_path / name)
     with pytest.raises(RuntimeError, match=f'^writeJson: {message}') as raised:
@@ -182,6 +176,21 @@ def test_a_file_that_cannot_be_written_raises_and_the_others_are_written(tmp_pat
     else:
         assert written(tmp_path) == [f for f in ALL_FILES if f != name]
     assert printed(capfd) == ""
+
+
+def test_a_link_in_place_of_a_file_is_replaced_and_what_it_points_to_is_not_written(tmp_path, capfd):
+    outside = tmp_path / "outside.json"
+    outside.write_text("not part of the tree")
+    name = "03_Critical_Values/rotation.json"
+    (tmp_path / "out" / name).parent.mkdir(parents=True)
+    (tmp_path / "out" / name).symlink_to(outside)
+    out = beam(tmp_path / "out")
+    out.export_all()
+    assert not (tmp_path / "out" / name).is_symlink()
+    assert read(tmp_path / "out", name)["value"] == out.rotation_max_positions["val"]
+    assert outside.read_text() == "not part of the tree"
+    assert written(tmp_path / "out") == ALL_FILES
+    console(capfd)
 
 
 def test_a_load_name_that_is_not_utf8_raises_and_leaves_earlier_files(tmp_path, capfd):
