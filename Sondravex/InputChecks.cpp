@@ -1,7 +1,5 @@
 #include "Sondravex/InputChecks.h"
 
-#include <unistd.h>
-
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -125,21 +123,31 @@ GridBound grid_bound(const std::vector<double>& L, double steps) {
 
 // --- memory ----------------------------------------------------------------------
 
-double physical_memory_bytes() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long page_size = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || page_size <= 0)
-        return std::numeric_limits<double>::infinity();  // unknown: refuse nothing
-    return static_cast<double>(pages) * static_cast<double>(page_size);
+namespace {
+
+// How a refusal names the bound it met, after "plus que les <left>".
+std::string bound_text(const MemoryBound& bound) {
+    switch (bound.kind) {
+    case MemoryBound::Kind::address_space:
+        return " encore libres sous la limite d'espace d'adressage du processus (RLIMIT_AS de " +
+               size_text(bound.limit) + ", dont " + size_text(bound.used) + " déjà utilisés)";
+    case MemoryBound::Kind::cgroup:
+        return " de la limite mémoire du groupe de contrôle (cgroup) du processus";
+    case MemoryBound::Kind::physical:
+        break;
+    }
+    return " de mémoire physique de la machine";
 }
 
+}  // namespace
+
 void require_memory(const char* who, double bytes, const std::string& what) {
-    const double physical = physical_memory_bytes();
-    if (!(bytes > physical))
+    const MemoryBound bound = memory_bound(bytes);
+    if (!(bytes > bound.bytes))
         return;
     throw MemoryRefusal(std::string(who) + ": mémoire insuffisante : il faudrait " + size_text(bytes) +
-                        " pour " + what + ", plus que les " + size_text(physical) +
-                        " de mémoire physique de la machine ; un pas 'steps' plus grand réduit la grille.");
+                        " pour " + what + ", plus que les " + size_text(bound.bytes) + bound_text(bound) +
+                        " ; un pas 'steps' plus grand réduit la grille.");
 }
 
 double grid_reservation(double L, double steps) {

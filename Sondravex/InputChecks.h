@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "Sondravex/MemoryLimits.h"
 #include "Sondravex/Records.h"
 
-// A computation that would need more memory than the machine has. A
+// A computation that would need more memory than the process may take. A
 // std::bad_alloc, since it stands for the allocation failure it forestalls,
 // but one whose message says how much would have been needed.
 class MemoryRefusal : public std::bad_alloc {
@@ -29,12 +30,11 @@ private:
 
 // --- memory ------------------------------------------------------------------
 
-// The machine's physical memory, in bytes.
-double physical_memory_bytes();
-
-// Throws MemoryRefusal, naming `bytes` and what needs them, when `bytes` exceeds
-// the machine's physical memory. Estimates are doubles: a grid fine enough to
-// overflow a 64-bit count must still be refused, not wrapped around.
+// Throws MemoryRefusal, naming `bytes`, what needs them and the bound they
+// exceed, when `bytes` exceeds the tightest of physical memory, the address
+// space left under RLIMIT_AS and the control group's limit (MemoryLimits.h).
+// Estimates are doubles: a grid fine enough to overflow a 64-bit count must
+// still be refused, not wrapped around.
 void require_memory(const char* who, double bytes, const std::string& what);
 
 // The node count a span's grid reserves, trunc(L/steps) + 2 (at most one more than
@@ -63,11 +63,11 @@ double family_bytes(const std::vector<double>& L, double steps);
 // --- beam data -----------------------------------------------------------------
 
 // E and I of one span (and their product) finite and > 0, then the span's grid
-// against the machine's memory.
+// against the memory the process may take.
 void check_span_data(const char* who, double E, double I, double L, double steps);
 
 // Per span in order: E, I as above, L >= 0, no two adjacent zero-length spans;
-// then the beam's tables against the machine's memory.
+// then the beam's tables against the memory the process may take.
 void check_beam_data(const char* who, const std::vector<double>& E, const std::vector<double>& I,
                      const std::vector<double>& L, double steps);
 

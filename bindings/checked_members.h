@@ -1,7 +1,7 @@
 #pragma once
 // Members that refuse what the engine would otherwise take in silently: property
 // setters that refuse non-finite numbers, and results whose size is weighed
-// against the machine's memory before they are built.
+// against the memory the process may still take before they are built.
 
 #include <cstddef>
 #include <cstring>
@@ -33,7 +33,7 @@ auto finite_setter(F B::*field, const char* who) {
 inline constexpr double python_entry_bytes = 8.0 + 24.0 + 8.0;
 
 // Refuses, before anything is allocated, a result of `rows` rows of up to
-// `width` values that the machine's memory could not hold with its Python lists.
+// `width` values that the memory left could not hold with its Python lists.
 inline void require_result_memory(const char* who, double rows, double width) {
     require_memory(who, rows * width * python_entry_bytes, "ce résultat et sa conversion en listes Python");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Reading lists of floats into vectors of doubles at the speed of a copy.
+// Lists of floats to and from vectors of doubles at the speed of a copy.
 //
 // Curve families come in as nested lists of up to a few million floats. The
 // generic conversion takes every element through an iterator and the general
@@ -7,7 +7,13 @@
 // already, so they are read straight out of it. Anything else (tuples,
 // generators, ints, float subclasses, objects with __float__ or __index__) takes
 // the generic conversion, so what is accepted and what each value becomes stay
-// exactly as they were. The other direction is the generic one.
+// exactly as they were.
+//
+// The other direction makes the lists straight from the doubles too, and an
+// allocation that the interpreter refuses raises its own MemoryError: the
+// generic conversion would report a list it cannot make as a RuntimeError, and
+// a float it cannot make as a TypeError ("Unable to convert function return
+// value"), which hides that memory ran out.
 //
 // A specialisation: this header must come before any use of the conversion,
 // which is why every binding header includes it first.
@@ -19,6 +25,33 @@
 #include <pybind11/stl.h>
 
 namespace pybind11::detail {
+
+// A new list of n empty slots; the caller fills every one before handing it out.
+inline object new_float_list(std::size_t n) {
+    object list = reinterpret_steal<object>(PyList_New(ssize_t_cast(n)));
+    if (!list)
+        throw error_already_set();
+    return list;
+}
+
+inline object float_list(const std::vector<double>& v) {
+    object list = new_float_list(v.size());
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        PyObject* f = PyFloat_FromDouble(v[k]);
+        if (f == nullptr)
+            throw error_already_set();  // the list frees the floats made so far
+        PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(k), f);
+    }
+    return list;
+}
+
+template <class T>
+object float_list(const std::vector<std::vector<T>>& v) {
+    object list = new_float_list(v.size());
+    for (std::size_t k = 0; k < v.size(); ++k)
+        PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(k), float_list(v[k]).release().ptr());
+    return list;
+}
 
 template <>
 struct type_caster<std::vector<double>> : list_caster<std::vector<double>, double> {
@@ -39,6 +72,28 @@ struct type_caster<std::vector<double>> : list_caster<std::vector<double>, doubl
                 return true;
         }
         return list_caster<std::vector<double>, double>::load(src, convert);
+    }
+
+    static handle cast(const std::vector<double>& src, return_value_policy, handle) {
+        return float_list(src).release();
+    }
+};
+
+// Nested lists read through the conversion above, element list by element list,
+// and are made as above.
+template <>
+struct type_caster<std::vector<std::vector<double>>>
+    : list_caster<std::vector<std::vector<double>>, std::vector<double>> {
+    static handle cast(const std::vector<std::vector<double>>& src, return_value_policy, handle) {
+        return float_list(src).release();
+    }
+};
+
+template <>
+struct type_caster<std::vector<std::vector<std::vector<double>>>>
+    : list_caster<std::vector<std::vector<std::vector<double>>>, std::vector<std::vector<double>>> {
+    static handle cast(const std::vector<std::vector<std::vector<double>>>& src, return_value_policy, handle) {
+        return float_list(src).release();
     }
 };
 

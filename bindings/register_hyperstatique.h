@@ -78,8 +78,8 @@ void def_beam_grid(pybind11::class_<Holder>& c) {
 
 // A curve family has a row of up to total_nodes + 1 values for each section,
 // and every grid point is a section.
-inline void require_family_memory(const PyHyperstatique& h, const char* who) {
-    const double T = static_cast<double>(h.hyperstatique.total_nodes);
+inline void require_family_memory(const Hyperstatique& beam, const char* who) {
+    const double T = static_cast<double>(beam.total_nodes);
     require_result_memory(who, T, T + 1.0);
 }
 
@@ -100,21 +100,21 @@ inline void register_hyperstatique(pybind11::module_& m) {
     def_beam_grid(c);
     c.def_property_readonly("total_nodes", [](const H& h) { return h.hyperstatique.total_nodes; })
         .def("bending_moments", [](const H& h) {
-            require_family_memory(h, "Hyperstatique::BendingMoments");
+            require_family_memory(h.hyperstatique, "Hyperstatique::BendingMoments");
             return h.hyperstatique.BendingMoments();
         })
         .def("rotation", [](const H& h) {
-            require_family_memory(h, "Hyperstatique::Rotation");
+            require_family_memory(h.hyperstatique, "Hyperstatique::Rotation");
             return h.hyperstatique.Rotation();
         })
         .def("shear_force",
              [](const H& h, bool get_all_abscissa) {
-                 require_family_memory(h, "Hyperstatique::ShearForce");
+                 require_family_memory(h.hyperstatique, "Hyperstatique::ShearForce");
                  return h.hyperstatique.ShearForce(get_all_abscissa);
              },
              py::arg("get_all_abscissa") = false)
         .def("deflection", [](const H& h) {
-            require_family_memory(h, "Hyperstatique::Deflection");
+            require_family_memory(h.hyperstatique, "Hyperstatique::Deflection");
             return h.hyperstatique.Deflection();
         })
         .def("points_x_coordinates",

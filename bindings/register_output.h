@@ -116,14 +116,23 @@ inline void register_output(pybind11::module_& m) {
         .def("compute_load_envelopes", [](H& h, bool force) { h.output.computeLoadEnvelopes(force); },
              py::arg("force") = false, doc::output_compute_load_envelopes)
         .def_property_readonly("is_load_envelopes_computed",
-                               [](const H& h) { return h.output.is_load_envelopes_computed; })
-        .def_property_readonly("BM", [](const H& h) -> const VVV& { return h.output.BM; })
-        .def_property_readonly("SF", [](const H& h) -> const VVV& { return h.output.SF; })
-        .def_property_readonly("Def", [](const H& h) -> const VVV& { return h.output.Def; })
-        .def_property_readonly("Rot", [](const H& h) -> const VVV& { return h.output.Rot; })
-        .def_property_readonly("shear_force_all_abscissa",
-                               [](const H& h) -> const VVV& { return h.output.shear_force_all_abscissa; })
-        .def_property_readonly("X", [](const H& h) -> const std::vector<double>& { return h.output.X; })
+                               [](const H& h) { return h.output.is_load_envelopes_computed; });
+    // A family read is weighed with its Python lists before any is made.
+    const std::pair<const char*, VVV Output::*> families[] = {
+        {"BM", &Output::BM},
+        {"SF", &Output::SF},
+        {"Def", &Output::Def},
+        {"Rot", &Output::Rot},
+        {"shear_force_all_abscissa", &Output::shear_force_all_abscissa},
+    };
+    for (const auto& [name, field] : families) {
+        const std::string who = std::string("Output::") + name;
+        c.def_property_readonly(name, [field, who](const H& h) -> const VVV& {
+            require_family_memory(h.output, who.c_str());
+            return h.output.*field;
+        });
+    }
+    c.def_property_readonly("X", [](const H& h) -> const std::vector<double>& { return h.output.X; })
         .def_property_readonly("node_lengths",
                                [](const H& h) -> const std::vector<double>& { return h.output.node_lengths; });
     const std::pair<const char*, Position3D Output::*> extremes[] = {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "Sondravex/Configuration.h"
 #include "Sondravex/Hyperstatique.h"
@@ -97,10 +101,11 @@ TEST(InputChecks, memory_estimate_of_a_small_beam) {
 }
 
 TEST(InputChecks, memory_refusal_names_the_size_and_allocates_nothing) {
-    const double physical = physical_memory_bytes();
-    EXPECT_GT(physical, 0.0);
-    EXPECT_NO_THROW(require_memory("f", physical / 2, "x"));
-    EXPECT_THROW(require_memory("f", physical * 2, "x"), std::bad_alloc);
+    const double room = memory_bound().bytes;
+    EXPECT_GT(room, 0.0);
+    EXPECT_LE(room, physical_memory_bytes());
+    EXPECT_NO_THROW(require_memory("f", room / 2, "x"));
+    EXPECT_THROW(require_memory("f", room * 2, "x"), std::bad_alloc);
     EXPECT_TRUE(throws_with_prefix([] { require_memory("f", 4e15, "x"); },
                                    "f: mémoire insuffisante : il faudrait 4000000.0 Go [4000000000000000 octets] pour x,"));
 
@@ -115,6 +120,34 @@ TEST(InputChecks, memory_refusal_names_the_size_and_allocates_nothing) {
     EXPECT_EQ(L.size(), 3u);
     // A grid that itself would not fit is refused by the span on its own.
     EXPECT_THROW(Isostatique(1, 1, 1e12, 1e-3), MemoryRefusal);
+}
+
+// Under an address-space limit an allocation fails long before physical memory
+// runs out, so the refusal weighs against what is left below the limit.
+TEST(InputChecks, memory_refusal_names_the_address_space_limit_when_it_is_the_tightest) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+    // A soft limit 1 GiB above what the process maps now leaves about 1 GiB.
+    double pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &lowered), 0);
+    const double left = address_space_left_bytes();
+    const MemoryBound bound = memory_bound();
+    const std::string message = expect::message_of([] { require_memory("f", 1.5 * (1 << 30), "x"); });
+    ::setrlimit(RLIMIT_AS, &saved);
+
+    EXPECT_EQ(bound.kind, MemoryBound::Kind::address_space);
+    EXPECT_EQ(bound.limit, static_cast<double>(lowered.rlim_cur));
+    EXPECT_GT(left, 0.9 * (1 << 30));
+    EXPECT_LE(left, 1.0 * (1 << 30));
+    EXPECT_TRUE(expect::starts_with(message, "f: mémoire insuffisante : il faudrait 1.6 Go [1610612736 octets] pour x, "
+                                             "plus que les "))
+        << message;
+    EXPECT_NE(message.find(" encore libres sous la limite d'espace d'adressage du processus (RLIMIT_AS de "),
+              std::string::npos)
+        << message;
 }
 
 TEST(InputChecks, non_finite_scan_names_the_first_bad_value_at_any_depth) {

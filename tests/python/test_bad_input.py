@@ -4,18 +4,15 @@ Never a crashed interpreter, a NaN passed off as a result, or an exhausted machi
 """
 
 import json
-import os
 import pathlib
 import resource
-import subprocess
-import sys
 import time
 import tomllib
 
 import pytest
 
 import _Sondravex as sv
-from conftest import bits
+from conftest import UNDER_ASAN, bits, run_child
 from _Sondravex import Configuration, Hyperstatique, Isostatique, Load, Loading, Output
 
 NAN, INF = float("nan"), float("inf")
@@ -158,8 +155,7 @@ CLASSES = sorted(name for name, obj in vars(sv).items() if isinstance(obj, type)
 
 @pytest.mark.parametrize("name", CLASSES)
 def test_every_member_refuses_an_object_whose_constructor_never_ran(name):
-    env = {**os.environ, "PYTHONPATH": os.pathsep.join([str(pathlib.Path(sv.__file__).parent), *sys.path])}
-    out = subprocess.run([sys.executable, "-c", WALK, name], capture_output=True, text=True, env=env, timeout=60)
+    out = run_child(WALK, name, timeout=60)
     assert out.returncode == 0, out.stderr
     assert json.loads(out.stdout) == [], f"{name}: members not refused"
 
@@ -189,12 +185,63 @@ def test_memory_refusal_is_immediate_and_allocates_nothing_large():
     grown = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - peak_before
 
     assert str(beam.value).startswith("Hyperstatique::Hyperstatique: mémoire insuffisante : il faudrait ")
-    assert " Go [" in str(beam.value) and "mémoire physique" in str(beam.value)
+    assert " Go [" in str(beam.value) and any(bound in str(beam.value) for bound in BOUNDS)
     assert str(results.value).startswith("Output::Output: mémoire insuffisante : il faudrait ")
     assert str(matrix.value).startswith("Isostatique::BendingMoment: mémoire insuffisante : il faudrait 400.0 Go")
     assert elapsed < 0.2
     assert grown < 64 * 1024, f"peak memory grew by {grown} KiB"
     assert len(fine.eq_bending_moment(5.0)) == len(fine.node_positions)  # one section stays affordable
+
+
+# How a refusal names the bound it met: whichever of the three is the tightest.
+BOUNDS = ["de mémoire physique de la machine", "encore libres sous la limite d'espace d'adressage du processus",
+          "de la limite mémoire du groupe de contrôle (cgroup) du processus"]
+
+# Builds the object, then leaves it `sys.argv[2]` bytes of address space (RLIMIT_AS)
+# and prints what reading the result raised.
+UNDER_ADDRESS_LIMIT = """
+import sys
+import _Sondravex as sv
+make, read = {
+    "span row": (lambda: sv.Isostatique(210e9, 1e-6, 10.0, 1e-6), lambda s: s.eq_bending_moment(5.0)),
+    "beam family": (lambda: sv.Output([210e9] * 3, [1e-6] * 3, [10.0] * 3, 0.02), lambda o: o.BM),
+    "span grid": (lambda: sv.Isostatique(210e9, 1e-6, 10.0, 1e-6), lambda s: s.node_positions),
+}[sys.argv[1]]
+obj = make()
+if hasattr(obj, "compute"):
+    obj.compute()
+lower(resource.RLIMIT_AS, mapped() + int(sys.argv[2]))
+try:
+    read(obj)
+    print("no error")
+except BaseException as e:
+    print(type(e).__name__ + ": " + str(e))
+"""
+
+MiB = 1 << 20
+
+
+@pytest.mark.skipif(UNDER_ASAN, reason="the address sanitizer cannot start under an address-space limit")
+@pytest.mark.parametrize("case, room, raised", [
+    # 10^7 + 1 nodes: the row and its lists need 400 MB; refused before it is computed.
+    ("span row", 256 * MiB,
+     "MemoryError: Isostatique::EqBendingMoment: mémoire insuffisante : il faudrait 0.4 Go [400000120 octets]"),
+    # 1,506 grid points (each span 502 nodes, by repeated addition of 0.02): the lists need 91 MB.
+    ("beam family", 48 * MiB, "MemoryError: Output::BM: mémoire insuffisante : il faudrait 0.1 Go [90781680 octets]"),
+    # Not weighed up front: the list of 80 MB fits, its 10^7 floats do not.
+    ("span grid", 128 * MiB, "MemoryError: "),
+], ids=["span_row_refused_up_front", "family_property_refused_up_front", "grid_read_runs_out_midway"])
+def test_out_of_memory_under_an_address_space_limit_is_a_memory_error(case, room, raised):
+    """The limit of prlimit --as: the refusal weighs what is left below it, and a list that cannot be made
+    is a MemoryError, never the TypeError of a failed conversion."""
+    start = time.perf_counter()
+    out = run_child(UNDER_ADDRESS_LIMIT, case, room)
+    elapsed = time.perf_counter() - start
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.startswith(raised), out.stdout
+    if "mémoire insuffisante" in raised:
+        assert "plus que les " in out.stdout and BOUNDS[1] in out.stdout and "RLIMIT_AS de " in out.stdout
+    assert elapsed < 30
 
 
 # --- packaging -----------------------------------------------------------------------
