@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="${1:-${TMPDIR:-/tmp}/sondravex-example}"
-"$root/scripts/build.sh" >/dev/null
+# Set-up and build progress go to standard error: the job's own output stays clean.
+"$root/scripts/build.sh" >&2
 PYTHONPATH="$root/build${PYTHONPATH:+:$PYTHONPATH}" \
     "$root/.venv/bin/python" "$root/examples/example.py" "$out"
