@@ -70,6 +70,24 @@ bool lists_memory(std::string_view controllers) {
     return false;
 }
 
+// RLIMIT_AS's soft limit (+inf when none is set) and the address space the
+// process already maps.
+struct AddressSpace {
+    double limit;
+    double used;
+    double left() const { return std::max(0.0, limit - used); }
+};
+
+AddressSpace address_space() {
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return {kNone, 0.0};
+    // The first number of statm is the size of the address space, in pages.
+    const std::string pages = first_word("/proc/self/statm");
+    const double used = pages.empty() ? 0.0 : std::strtod(pages.c_str(), nullptr) * page_size();
+    return {static_cast<double>(limit.rlim_cur), used};
+}
+
 }  // namespace
 
 double peak_resident_bytes() {
@@ -86,31 +104,7 @@ double physical_memory_bytes() {
     return static_cast<double>(pages) * page_size();
 }
 
-namespace {
-
-// RLIMIT_AS's soft limit (+inf when none is set) and the address space the
-// process already maps.
-struct AddressSpace {
-    double limit;
-    double used;
-};
-
-AddressSpace address_space() {
-    struct rlimit limit;
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return {kNone, 0.0};
-    // The first number of statm is the size of the address space, in pages.
-    const std::string pages = first_word("/proc/self/statm");
-    const double used = pages.empty() ? 0.0 : std::strtod(pages.c_str(), nullptr) * page_size();
-    return {static_cast<double>(limit.rlim_cur), used};
-}
-
-}  // namespace
-
-double address_space_left_bytes() {
-    const AddressSpace as = address_space();
-    return std::max(0.0, as.limit - as.used);
-}
+double address_space_left_bytes() { return address_space().left(); }
 
 double cgroup_memory_limit_bytes(const std::string& proc_self_cgroup, const fs::path& mounts) {
     // Lines of "hierarchy-id:controllers:path"; v2's has id 0 and no controllers.
@@ -145,9 +139,8 @@ MemoryBound memory_bound(double bytes) {
     const double physical = physical_memory_bytes();
     MemoryBound bound{MemoryBound::Kind::physical, physical, physical, 0.0};
     const AddressSpace as = address_space();
-    const double left = std::max(0.0, as.limit - as.used);
-    if (left < bound.bytes)
-        bound = {MemoryBound::Kind::address_space, left, as.limit, as.used};
+    if (as.left() < bound.bytes)
+        bound = {MemoryBound::Kind::address_space, as.left(), as.limit, as.used};
     if (!(bytes > peak_resident_bytes()))
         return bound;
     const double group = cgroup_memory_limit_bytes();

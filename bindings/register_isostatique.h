@@ -20,6 +20,16 @@ inline void require_row_memory(const Isostatique& s, const char* who) {
     require_result_memory(who, 1.0, node_count(s) + 1.0);
 }
 
+// A result method of the span, weighed by `require` before the span builds it.
+template <class R, class... Args>
+auto weighed(R (Isostatique::*method)(Args...) const, void (*require)(const Isostatique&, const char*),
+             const char* who) {
+    return [method, require, who](const Isostatique& s, Args... args) -> R {
+        require(s, who);
+        return (s.*method)(args...);
+    };
+}
+
 // The native span copies its four inputs, so it needs no holder.
 inline void register_isostatique(pybind11::module_& m) {
     namespace py = pybind11;
@@ -37,49 +47,22 @@ inline void register_isostatique(pybind11::module_& m) {
         .def_readonly("omega_second", &Isostatique::omega_second)
         .def_readonly("omega_prime", &Isostatique::omega_prime)
         .def("eq_shear_force",
-             [](const Isostatique& s, double x, bool return_abscissa) {
-                 require_row_memory(s, "Isostatique::EqShearForce");
-                 return s.EqShearForce(x, return_abscissa);
-             },
-             py::arg("x"), py::arg("return_abscissa"))
-        .def("shear_force", [](const Isostatique& s) {
-            require_matrix_memory(s, "Isostatique::ShearForce");
-            return s.ShearForce();
-        })
-        .def("shear_force_abscissa", [](const Isostatique& s) {
-            require_matrix_memory(s, "Isostatique::ShearForceAbscissa");
-            return s.ShearForceAbscissa();
-        })
+             weighed(&Isostatique::EqShearForce, require_row_memory, "Isostatique::EqShearForce"), py::arg("x"),
+             py::arg("return_abscissa"))
+        .def("shear_force", weighed(&Isostatique::ShearForce, require_matrix_memory, "Isostatique::ShearForce"))
+        .def("shear_force_abscissa",
+             weighed(&Isostatique::ShearForceAbscissa, require_matrix_memory, "Isostatique::ShearForceAbscissa"))
         .def("eq_bending_moment",
-             [](const Isostatique& s, double x) {
-                 require_row_memory(s, "Isostatique::EqBendingMoment");
-                 return s.EqBendingMoment(x);
-             },
+             weighed(&Isostatique::EqBendingMoment, require_row_memory, "Isostatique::EqBendingMoment"),
              py::arg("x"))
-        .def("bending_moment", [](const Isostatique& s) {
-            require_matrix_memory(s, "Isostatique::BendingMoment");
-            return s.BendingMoment();
-        })
+        .def("bending_moment",
+             weighed(&Isostatique::BendingMoment, require_matrix_memory, "Isostatique::BendingMoment"))
         .def("eq_deflection",
-             [](const Isostatique& s, double x) {
-                 require_row_memory(s, "Isostatique::EqDeflection");
-                 return s.EqDeflection(x);
-             },
-             py::arg("x"))
-        .def("deflection", [](const Isostatique& s) {
-            require_matrix_memory(s, "Isostatique::Deflection");
-            return s.Deflection();
-        })
+             weighed(&Isostatique::EqDeflection, require_row_memory, "Isostatique::EqDeflection"), py::arg("x"))
+        .def("deflection", weighed(&Isostatique::Deflection, require_matrix_memory, "Isostatique::Deflection"))
         .def("eq_rotation",
-             [](const Isostatique& s, double x) {
-                 require_row_memory(s, "Isostatique::EqRotation");
-                 return s.EqRotation(x);
-             },
-             py::arg("x"))
-        .def("rotation", [](const Isostatique& s) {
-            require_matrix_memory(s, "Isostatique::Rotation");
-            return s.Rotation();
-        });
+             weighed(&Isostatique::EqRotation, require_row_memory, "Isostatique::EqRotation"), py::arg("x"))
+        .def("rotation", weighed(&Isostatique::Rotation, require_matrix_memory, "Isostatique::Rotation"));
     refuse_unconstructed<Isostatique>();
 }
 
